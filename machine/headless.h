@@ -1,0 +1,36 @@
+// The headless machine for tests: a virtual clock and a scripted key source.
+// The clock moves a little on every key poll and jumps over sleeps.  When the
+// script has run out and the game polls again with no key pending, the run
+// ends the program (status kScriptEnded), so no test can hang.
+#pragma once
+#include <functional>
+#include <string>
+
+constexpr int kScriptEnded = 99;
+
+// Resets the machine: headless mode, screen in text mode and cleared, clock
+// at secsSinceMidnight, empty key script, tune state and sound buffer reset,
+// the random generator unseeded, and the game root set to gameRoot.
+void StartHeadless(const std::string& gameRoot, double secsSinceMidnight = 12 * 3600.0);
+bool IsHeadless();
+
+void ScriptKeys(const std::string& keys);        // each character one key
+void ScriptKey(const std::string& key);          // one key text (ExtKey for extended keys)
+void ScriptWaitSecs(double secs);                // virtual seconds before the next step
+void ScriptWaitPolls(int polls);
+void ScriptWaitUntil(std::function<bool()> condition);
+void ScriptCall(std::function<void()> action);   // runs between polls (e.g. to dump the screen)
+bool ScriptDone();
+
+double VirtualNow();       // virtual seconds since midnight (not wrapped)
+long PollCount();
+void SetPollStep(double secs);   // clock advance per poll (default 0.005 s)
+
+// Runs entry headless, catching the program's end; returns its status.
+// Final text and the error message are then in FinalTextLines()/LastEndMessage().
+int RunHeadless(void (*entry)());
+int RunHeadless(const std::function<void()>& entry);
+const std::string& LastEndMessage();
+
+// Writes the screen in its shown colours as a PNG (tests and screenshots).
+bool SaveScreenPng(const std::string& hostPath);

@@ -1,0 +1,12 @@
+// Keyboard: read a key without waiting.  "" when none is pending, one
+// character for an ordinary key, two (character 0 and the scan code) for an
+// extended key.
+#pragma once
+#include <string>
+
+std::string InKey();
+// Extended key texts, e.g. ExtKey(kScanUp) == std::string("\0H", 2).
+std::string ExtKey(int scanCode);
+constexpr int kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanHome = 71, kScanUp = 72,
+              kScanPgUp = 73, kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80,
+              kScanPgDn = 81, kScanIns = 82, kScanDel = 83;

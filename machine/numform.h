@@ -1,0 +1,16 @@
+// The platform's number form: single-precision text with a sign position in
+// front (a blank, or "-"), at most seven significant digits, no trailing
+// zeros, no zero before the point (" .5"), exponent form beyond seven digits.
+#pragma once
+#include <string>
+
+std::string NumText(float value);        // " 5.76", "-3", " 1E+07"
+std::string NumPrintText(float value);   // as printed or written: NumText + " "
+// The leading-number rule: blanks skipped, an optional sign and digits (with
+// an optional fraction) taken up to the first character that does not fit;
+// no number reads as 0.
+float LeadingNumber(const std::string& text);
+// Text with leading and trailing blanks removed.
+std::string TrimBlanks(const std::string& text);
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);

@@ -1,0 +1,16 @@
+// "Ends the program": one way out that unwinds to main.  Whatever ends the run
+// (a normal quit, a fatal file error, an illegal get) throws ProgramEnd; main
+// (or a test) catches it, files close as their owners unwind, the window goes
+// and the final text screen is written to standard output.
+#pragma once
+#include <string>
+
+struct ProgramEnd {
+    int status = 0;         // process exit status
+    std::string message;    // error text for the user; empty on a normal end
+};
+
+[[noreturn]] void EndProgram(int status = 0);
+// Ends the program with an error: the message is shown as the platform
+// showed its run-time errors and goes to standard error.
+[[noreturn]] void FatalError(const std::string& message);
