@@ -28,7 +28,6 @@ void SetPollStep(double secs);   // clock advance per poll (default 0.005 s)
 
 // Runs entry headless, catching the program's end; returns its status.
 // Final text and the error message are then in FinalTextLines()/LastEndMessage().
-int RunHeadless(void (*entry)());
 int RunHeadless(const std::function<void()>& entry);
 const std::string& LastEndMessage();
 

@@ -1,0 +1,176 @@
+#include "machine/headless.h"
+
+#include <vector>
+
+#include "machine/files.h"
+#include "machine/machine_state.h"
+#include "machine/program_end.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
+#include "machine/system.h"
+
+MachineState gMachine;
+
+namespace {
+
+enum class StepKind { Key, WaitSecs, WaitPolls, WaitUntil, Call };
+
+struct Step {
+    StepKind kind = StepKind::Key;
+    std::string key;
+    double secs = 0;
+    long polls = 0;
+    std::function<bool()> condition;
+    std::function<void()> action;
+};
+
+std::vector<Step> gSteps;
+size_t gAt = 0;
+double gStepStart = 0;
+long gStepPolls = 0;
+long gPollsSinceKey = 1000;
+
+// A typed key reaches the game only after it has polled a few times since
+// the previous key, as a person types: a screen that throws away a pending
+// key before it waits cannot swallow the next scripted one.
+constexpr long kKeyGap = 3;
+constexpr long kPollLimit = 50'000'000;
+
+void Advance() {
+    ++gAt;
+    gStepStart = gMachine.virtualNow;
+    gStepPolls = gMachine.polls;
+}
+
+}  // namespace
+
+bool HeadlessPump(bool inSleep) {
+    if (gMachine.polls > kPollLimit) HeadlessEndRun();
+    if (!inSleep) ++gPollsSinceKey;
+    while (gAt < gSteps.size()) {
+        Step& s = gSteps[gAt];
+        switch (s.kind) {
+            case StepKind::Key:
+                if (!gMachine.keys.empty()) return true;
+                if (!inSleep && gPollsSinceKey < kKeyGap) return true;
+                gMachine.keys.push_back(s.key);
+                Advance();
+                return true;
+            case StepKind::WaitSecs:
+                if (gMachine.virtualNow < gStepStart + s.secs) return true;
+                Advance();
+                break;
+            case StepKind::WaitPolls:
+                if (gMachine.polls - gStepPolls < s.polls) return true;
+                Advance();
+                break;
+            case StepKind::WaitUntil:
+                if (!s.condition()) return true;
+                Advance();
+                break;
+            case StepKind::Call:
+                s.action();
+                Advance();
+                break;
+        }
+    }
+    return false;
+}
+
+double HeadlessNextKeyTime() {
+    if (gAt >= gSteps.size()) return -1;
+    const Step& s = gSteps[gAt];
+    if (s.kind == StepKind::WaitSecs) return gStepStart + s.secs;
+    return -1;
+}
+
+void HeadlessKeyTaken() { gPollsSinceKey = 0; }
+
+void HeadlessEndRun() {
+    ProgramEnd end;
+    end.status = kScriptEnded;
+    throw end;
+}
+
+void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
+    gMachine.headless = true;
+    gMachine.keys.clear();
+    gMachine.virtualNow = secsSinceMidnight;
+    gMachine.pollStep = 0.005;
+    gMachine.polls = 0;
+    gMachine.finalText.clear();
+    gMachine.endMessage.clear();
+    gSteps.clear();
+    gAt = 0;
+    gStepStart = secsSinceMidnight;
+    gStepPolls = 0;
+    gPollsSinceKey = 1000;
+    SetGameRoot(gameRoot);
+    OpenTextScreen();
+    ResetTuneState();
+    ClearRenderedSound();
+    ResetRandom();
+    FailNextReplaceBeforeRename(false);
+}
+
+bool IsHeadless() { return gMachine.headless; }
+
+void ScriptKeys(const std::string& keys) {
+    for (char c : keys) ScriptKey(std::string(1, c));
+}
+
+void ScriptKey(const std::string& key) {
+    Step s;
+    s.kind = StepKind::Key;
+    s.key = key;
+    gSteps.push_back(s);
+}
+
+void ScriptWaitSecs(double secs) {
+    Step s;
+    s.kind = StepKind::WaitSecs;
+    s.secs = secs;
+    gSteps.push_back(s);
+}
+
+void ScriptWaitPolls(int polls) {
+    Step s;
+    s.kind = StepKind::WaitPolls;
+    s.polls = polls;
+    gSteps.push_back(s);
+}
+
+void ScriptWaitUntil(std::function<bool()> condition) {
+    Step s;
+    s.kind = StepKind::WaitUntil;
+    s.condition = std::move(condition);
+    gSteps.push_back(s);
+}
+
+void ScriptCall(std::function<void()> action) {
+    Step s;
+    s.kind = StepKind::Call;
+    s.action = std::move(action);
+    gSteps.push_back(s);
+}
+
+bool ScriptDone() { return gAt >= gSteps.size(); }
+double VirtualNow() { return gMachine.virtualNow; }
+long PollCount() { return gMachine.polls; }
+void SetPollStep(double secs) { gMachine.pollStep = secs; }
+
+int RunHeadless(const std::function<void()>& entry) {
+    int status = 0;
+    gMachine.endMessage.clear();
+    try {
+        entry();
+    } catch (const ProgramEnd& e) {
+        status = e.status;
+        gMachine.endMessage = e.message;
+    }
+    CaptureFinalText();
+    return status;
+}
+
+
+const std::string& LastEndMessage() { return gMachine.endMessage; }

@@ -1,0 +1,109 @@
+#include "machine/system.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "machine/machine_state.h"
+#include "machine/program_end.h"
+#include "machine/screen.h"
+
+static char* gStackBase = nullptr;
+static bool gDisplayTried = false, gDisplayOk = false;
+
+std::string CommandLine() { return gMachine.commandLine; }
+
+void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
+    arraySpace = 0;
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    long value;
+    std::string unit;
+    while (meminfo >> key >> value >> unit) {
+        if (key == "MemAvailable:") {
+            arraySpace = value * 1024;
+            break;
+        }
+    }
+    char here;
+    struct rlimit rl;
+    long limit = (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) ? static_cast<long>(rl.rlim_cur)
+                                                                                         : 8L * 1024 * 1024;
+    long used = gStackBase ? static_cast<long>(gStackBase - &here) : 0;
+    stackSpace = limit - (used > 0 ? used : 0);
+    struct mallinfo2 mi = mallinfo2();
+    stringSpace = static_cast<long>(mi.fordblks);
+}
+
+// The final text screen: the text screen's lines when it shows, else the
+// lines printed in the graphics text grid; trailing blanks and blank lines
+// dropped.
+void CaptureFinalText() {
+    gMachine.finalText.clear();
+    for (int r = 0; r < 25; ++r) {
+        std::string line;
+        if (gScreen.textMode) {
+            line.assign(gScreen.text80[r], 80);
+        } else {
+            for (int c = 0; c < 40; ++c) {
+                char ch = gScreen.grid40[r][c];
+                line += (ch >= 32 && ch < 127) ? ch : ' ';
+            }
+        }
+        for (char& ch : line)
+            if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        gMachine.finalText.push_back(line);
+    }
+    while (!gMachine.finalText.empty() && gMachine.finalText.back().empty()) gMachine.finalText.pop_back();
+}
+
+std::vector<std::string> FinalTextLines() { return gMachine.finalText; }
+
+bool DisplayAvailable() {
+    if (gMachine.headless) return false;
+    if (!gDisplayTried) {
+        gDisplayTried = true;
+        gDisplayOk = SdlOpen(false);
+    }
+    return gDisplayOk;
+}
+
+int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay) {
+    char base;
+    gStackBase = &base;
+    gMachine.headless = false;
+    std::string cl;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) cl += ' ';
+        cl += argv[i];
+    }
+    gMachine.commandLine = cl;
+    OpenTextScreen();
+    if (needsDisplay && !DisplayAvailable()) {
+        std::fprintf(stderr, "no display available\n");
+        return 1;
+    }
+    int status = 0;
+    std::string message;
+    bool textShown = true;
+    try {
+        entry();
+    } catch (const ProgramEnd& e) {
+        status = e.status;
+        message = e.message;
+    }
+    // After an error in graphics mode the screen's text is not the program's
+    // last word: only the error goes out.
+    textShown = gScreen.textMode || message.empty();
+    CaptureFinalText();
+    SdlClose();
+    if (textShown)
+        for (const auto& line : gMachine.finalText) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return status;
+}

@@ -1,0 +1,252 @@
+// Keyboard, clock, tunes, files and the number form.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "machine/files.h"
+#include "machine/headless.h"
+#include "machine/keyboard.h"
+#include "machine/numform.h"
+#include "machine/program_end.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
+#include "machine/timer.h"
+#include "render/helpers.h"
+#include "tests/test_support.h"
+
+namespace {
+
+TEST(NumberForm, SinglePrecisionText) {
+    struct Case { float v; const char* text; };
+    const Case cases[] = {
+        {0, " 0"},         {1, " 1"},          {-1, "-1"},           {0.5f, " .5"},
+        {-0.25f, "-.25"},  {100.0f / 3, " 33.33333"}, {5.0f / 3, " 1.666667"},
+        {12.0f / 125 * 60, " 5.76"}, {1234567, " 1234567"}, {10000000, " 1E+07"},
+        {12345678, " 1.234568E+07"}, {0.001f, " .001"}, {32767, " 32767"}, {-32768, "-32768"},
+        {54321.5f, " 54321.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.text, NumText(c.v)) << c.v;
+    EXPECT_EQ(" 1 ", NumPrintText(1));
+}
+
+TEST(NumberForm, LeadingNumberRule) {
+    EXPECT_EQ(0, LeadingNumber("N"));
+    EXPECT_EQ(0, LeadingNumber(""));
+    EXPECT_EQ(120, LeadingNumber("  120 secs"));
+    EXPECT_EQ(-7, LeadingNumber("-7x"));
+    EXPECT_FLOAT_EQ(2.5f, LeadingNumber("2.5"));
+}
+
+class Files : public ::testing::Test {
+protected:
+    std::string root;
+    void SetUp() override {
+        root = MakeTempGameDir();
+        StartHeadless(root);
+    }
+};
+
+TEST_F(Files, LinesEndAtCrLfOrLfAndTheLastNeedsNoEnd) {
+    ::mkdir((root + "/PUZZLES").c_str(), 0755);
+    WriteHostFile(root + "/PUZZLES/Mixed.dat", "one\r\ntwo\nthree\r\n\r\nlast");
+    DosFile f;
+    FileOpen(f, ".\\puzzles\\MIXED.DAT", FileMode::Input);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!FileEof(f) && FileReadLine(f, line)) lines.push_back(line);
+    FileClose(f);
+    EXPECT_EQ((std::vector<std::string>{"one", "two", "three", "", "last"}), lines);
+}
+
+TEST_F(Files, NamesMatchWithoutCaseAndNewFilesKeepTheGamesCase) {
+    ::mkdir((root + "/Save").c_str(), 0755);
+    DosFile f;
+    FileOpen(f, ".\\SAVE\\Easy.PRR", FileMode::Output);
+    FileWriteLine(f, "A|#");
+    FileWriteNumber(f, 1);
+    FileClose(f);
+    EXPECT_EQ("A|#\r\n 1 \r\n", ReadHostFile(root + "/Save/Easy.PRR"));
+    EXPECT_EQ(1, HostFileExists(".\\save\\easy.prr"));
+    EXPECT_EQ(0, HostFileExists(".\\save"));
+    EXPECT_EQ(0, HostFileExists(".\\save\\other.prr"));
+    FileDelete(".\\SAVE\\EASY.PRR");
+    EXPECT_EQ(0, HostFileExists(".\\save\\easy.prr"));
+}
+
+TEST_F(Files, MissingFilesAndFoldersEndTheProgram) {
+    DosFile f;
+    EXPECT_EQ(1, RunHeadless([&] { FileOpen(f, ".\\NOPE.DAT", FileMode::Input); }));
+    EXPECT_EQ("File not found: .\\NOPE.DAT", LastEndMessage());
+    EXPECT_EQ(1, RunHeadless([&] { FileOpen(f, ".\\nodir\\X.DAT", FileMode::Output); }));
+    EXPECT_EQ("Path not found: .\\nodir\\X.DAT", LastEndMessage());
+    EXPECT_EQ(1, RunHeadless([&] { FileOpen(f, ".\\..\\X.DAT", FileMode::Output); }));
+}
+
+TEST_F(Files, ItemsReadAsTheConfigurationNeedsThem) {
+    WriteHostFile(root + "/A.CFG", "  marker text\r\n 1 \r\n0,1 , 0\r\n7\r\n");
+    DosFile f;
+    FileOpen(f, ".\\a.cfg", FileMode::Input);
+    std::string marker;
+    float v[5];
+    ASSERT_TRUE(FileReadItemText(f, marker));
+    EXPECT_EQ("marker text", marker);
+    for (float& x : v) ASSERT_TRUE(FileReadItemNumber(f, x));
+    EXPECT_EQ(1, v[0]);
+    EXPECT_EQ(0, v[1]);
+    EXPECT_EQ(1, v[2]);
+    EXPECT_EQ(0, v[3]);
+    EXPECT_EQ(7, v[4]);
+    float more;
+    EXPECT_FALSE(FileReadItemNumber(f, more));
+    WriteHostFile(root + "/B.CFG", ".\r\nyes\r\n");
+    FileOpen(f, ".\\B.CFG", FileMode::Input);
+    FileReadItemText(f, marker);
+    EXPECT_FALSE(FileReadItemNumber(f, more)) << "text where a number belongs";
+}
+
+TEST_F(Files, AReplacedFileStaysWholeUntilTheNewOneIsComplete) {
+    WriteHostFile(root + "/P.PRR", "old|#\r\n");
+    DosFile f;
+    FileOpen(f, ".\\P.PRR", FileMode::Replace);
+    FileWriteLine(f, "new|");
+    EXPECT_EQ("old|#\r\n", ReadHostFile(root + "/P.PRR"));
+    FailNextReplaceBeforeRename(true);
+    EXPECT_EQ(1, RunHeadless([&] { FileClose(f); }));
+    EXPECT_EQ("old|#\r\n", ReadHostFile(root + "/P.PRR"));
+    FileOpen(f, ".\\P.PRR", FileMode::Replace);
+    FileWriteLine(f, "new|");
+    FileClose(f);
+    EXPECT_EQ("new|\r\n", ReadHostFile(root + "/P.PRR"));
+}
+
+TEST(Keys, ExtendedKeysNeverEqualOneCharacter) {
+    EXPECT_EQ(2u, ExtKey(kScanUp).size());
+    EXPECT_NE("H", ExtKey(kScanUp));
+    EXPECT_EQ('\0', ExtKey(kScanUp)[0]);
+}
+
+TEST(Clock, TicksAndTimeOfDay) {
+    StartHeadless(MakeTempGameDir(), 14 * 3600 + 3 * 60 + 22.5);
+    EXPECT_EQ("14:03:22", TimeOfDayText());
+    float t = Timer();
+    EXPECT_LE(t, 14 * 3600 + 3 * 60 + 22.5);
+    EXPECT_GT(t, 14 * 3600 + 3 * 60 + 22.5 - 1 / 18.2);
+    StartHeadless(MakeTempGameDir(), 86399.99);
+    SleepSecs(1);
+    EXPECT_LT(Timer(), 2.0f) << "back to 0 at midnight";
+}
+
+TEST(Clock, RandomNumbersRepeatUntilSeeded) {
+    StartHeadless(MakeTempGameDir());
+    float a[5];
+    for (float& x : a) x = Rnd();
+    StartHeadless(MakeTempGameDir());
+    for (float x : a) EXPECT_EQ(x, Rnd());
+    for (int i = 0; i < 1000; ++i) {
+        float r = Rnd();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+    }
+    Randomize(1234.5);
+    EXPECT_NE(a[0], Rnd());
+}
+
+TEST(Clock, AKeyEndsASleepAndWaitKeyThenWaitsForANewOne) {
+    StartHeadless(MakeTempGameDir());
+    ScriptWaitSecs(1);
+    ScriptKey("a");
+    ScriptWaitSecs(5);
+    ScriptKey("b");
+    double start = VirtualNow();
+    std::string got;
+    RunHeadless([&] {
+        SleepSecs(3);
+        EXPECT_NEAR(1.0, VirtualNow() - start, 0.05) << "the key ended the sleep";
+        got = WaitKey();
+    });
+    EXPECT_EQ("b", got);
+    EXPECT_GT(VirtualNow() - start, 5.9);
+}
+
+TEST(Clock, TheRunEndsWhenTheScriptRunsOut) {
+    StartHeadless(MakeTempGameDir());
+    ScriptKeys("xy");
+    std::string seen;
+    int status = RunHeadless([&] {
+        for (;;) seen += InKey();
+    });
+    EXPECT_EQ(kScriptEnded, status);
+    EXPECT_EQ("xy", seen);
+}
+
+TEST(Tunes, StateCarriesFromOneStringToTheNext) {
+    StartHeadless(MakeTempGameDir());
+    PlayTune("MBT160O1L8CDEDCDL4ECC");
+    ClearRenderedSound();
+    PlayTune("MBL64AB");
+    const auto& notes = RenderedSound();
+    ASSERT_EQ(2u, notes.size());
+    EXPECT_NEAR(110.0, notes[0].freq, 0.05);              // A of octave 1
+    EXPECT_NEAR(123.47, notes[1].freq, 0.05);
+    EXPECT_NEAR(4.0 / 64 * 60 / 160, notes[0].totalSecs, 1e-9);   // tempo 160
+    EXPECT_NEAR(notes[0].totalSecs * 7 / 8, notes[0].soundSecs, 1e-9);
+    EXPECT_TRUE(notes[0].background);
+}
+
+TEST(Tunes, NoteNumbersLegatoAndForegroundTiming) {
+    StartHeadless(MakeTempGameDir());
+    double start = VirtualNow();
+    PlayTune("O3L4A");   // foreground: the call returns when the note ends
+    EXPECT_NEAR(0.5, VirtualNow() - start, 1e-9);
+    EXPECT_NEAR(440.0, RenderedSound()[0].freq, 0.01);
+    ClearRenderedSound();
+    PlayTune("MBL32GN1ML");
+    const auto& n = RenderedSound();
+    ASSERT_EQ(2u, n.size());
+    EXPECT_NEAR(32.70, n[1].freq, 0.01);   // N1 is the C of octave 0
+    PlayTune("MBC");
+    EXPECT_DOUBLE_EQ(n.back().totalSecs, n.back().soundSecs) << "legato carried over";
+    ClearRenderedSound();
+    Beep();
+    EXPECT_NEAR(800, RenderedSound()[0].freq, 1);
+    EXPECT_NEAR(0.25, RenderedSound()[0].totalSecs, 0.01);
+}
+
+TEST(Helpers, SplitFieldKeepsEarlierFieldsAndNeverOverflows) {
+    EXPECT_EQ("B", SplitField(2, "|", "A|B|"));
+    EXPECT_EQ("", SplitField(3, "|", "A|B|"));
+    EXPECT_EQ("", SplitField(4, "|", "A|B|"));
+    SplitField(1, "|", "1|2|3|4|5");
+    EXPECT_EQ("x", SplitField(1, "|", "x|y"));
+    EXPECT_EQ("3", fieldBuffer[3]) << "entries beyond the last field keep earlier values";
+    EXPECT_EQ("whole", SplitField(1, "|", "whole"));
+    EXPECT_EQ("whole", SplitField(5, "|", "whole"));
+    EXPECT_EQ("", SplitField(1, "|", ""));
+    std::string many;
+    for (int i = 1; i <= 400; ++i) many += std::to_string(i) + "|";
+    EXPECT_EQ("256", SplitField(256, "|", many));
+    EXPECT_EQ("", SplitField(300, "|", many));
+}
+
+TEST(Helpers, CeilDivRoundsTheQuotientUp) {
+    EXPECT_EQ(2, CeilDiv(10, 5));
+    EXPECT_EQ(3, CeilDiv(11, 5));
+    EXPECT_EQ(-2, CeilDiv(-11, 5));
+    EXPECT_EQ(1, RunHeadless([] { CeilDiv(1, 0); }));
+}
+
+TEST(Helpers, FileExistsCountsFilesOnly) {
+    std::string root = MakeTempGameDir();
+    StartHeadless(root);
+    ::mkdir((root + "/assets").c_str(), 0755);
+    WriteHostFile(root + "/assets/.hidden", "x");
+    WriteHostFile(root + "/assets/GS1.CGA", "x");
+    EXPECT_EQ(1, FileExists(".\\assets\\gs1.cga"));
+    EXPECT_EQ(1, FileExists(".\\assets\\.hidden"));
+    EXPECT_EQ(0, FileExists(".\\assets"));
+    EXPECT_EQ(0, FileExists(".\\assets\\none"));
+}
+
+}  // namespace
