@@ -1,5 +1,7 @@
 #include "render/picture_file.h"
 
+#include <algorithm>
+
 #include "machine/files.h"
 #include "machine/program_end.h"
 
@@ -33,9 +35,11 @@ void LoadPicture(const std::string& dosName, ImageBlock& block) {
 std::vector<uint8_t> PictureFileBytes(const ImageBlock& block, size_t length) {
     if (length == 0) length = BlockBytes(BlockWidth(block), BlockHeight(block));
     if (length > block.bytes.size()) length = block.bytes.size();
-    std::vector<uint8_t> out = {0xFD, 0x00, 0xB8, 0x00, 0x00,
-                                static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
-    out.insert(out.end(), block.bytes.begin(), block.bytes.begin() + length);
+    std::vector<uint8_t> out(7 + length);
+    const uint8_t header[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00,
+                               static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
+    std::copy(header, header + 7, out.begin());
+    std::copy(block.bytes.begin(), block.bytes.begin() + static_cast<long>(length), out.begin() + 7);
     return out;
 }
 
