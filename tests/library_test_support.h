@@ -1,0 +1,71 @@
+// A temporary game folder for the library tests: ".\PUZZLES" and ".\save"
+// below a fresh directory, files written with CR LF line ends.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "library/puzzle_library.h"
+#include "machine/files.h"
+#include "machine/headless.h"
+
+namespace libtest {
+
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+class GameFolder : public ::testing::Test {
+protected:
+    std::filesystem::path root;
+
+    void SetUp() override {
+        std::string tmpl = ::testing::TempDir() + "qvlib_XXXXXX";
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
+        root = buf.data();
+        std::filesystem::create_directories(root / "PUZZLES");
+        std::filesystem::create_directories(root / "save");
+        StartHeadless(root.string());
+        gPuzzle = PuzzleRecord{};
+        gLibrary = LibraryTables{};
+        gCollection = CollectionState{};
+    }
+    // Empties the game folder again (for tables of cases in one test).
+    void Reset() {
+        std::filesystem::remove_all(root / "PUZZLES");
+        std::filesystem::remove_all(root / "save");
+        std::filesystem::create_directories(root / "PUZZLES");
+        std::filesystem::create_directories(root / "save");
+        gPuzzle = PuzzleRecord{};
+        gLibrary = LibraryTables{};
+        gCollection = CollectionState{};
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    void WriteRaw(const std::string& rel, const std::string& bytes) {
+        std::ofstream f(root / rel, std::ios::binary);
+        f << bytes;
+    }
+    void Write(const std::string& rel, const std::vector<std::string>& lines) { WriteRaw(rel, JoinLines(lines)); }
+    std::string Read(const std::string& rel) {
+        std::ifstream f(root / rel, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+    bool Exists(const std::string& rel) { return std::filesystem::exists(root / rel); }
+};
+
+}  // namespace libtest
