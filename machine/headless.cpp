@@ -28,7 +28,7 @@ std::vector<Step> gSteps;
 size_t gAt = 0;
 double gStepStart = 0;
 long gStepPolls = 0;
-long gPollsSinceKey = 1000;
+long gPollsSinceKey = 0;
 
 // A typed key reaches the game only after it has polled a few times since
 // the previous key, as a person types: a screen that throws away a pending
@@ -100,11 +100,12 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     gMachine.polls = 0;
     gMachine.finalText.clear();
     gMachine.endMessage.clear();
+    gMachine.commandLine.clear();
     gSteps.clear();
     gAt = 0;
     gStepStart = secsSinceMidnight;
     gStepPolls = 0;
-    gPollsSinceKey = 1000;
+    gPollsSinceKey = 0;
     SetGameRoot(gameRoot);
     OpenTextScreen();
     ResetTuneState();
@@ -114,6 +115,7 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
 }
 
 bool IsHeadless() { return gMachine.headless; }
+void SetCommandLine(const std::string& text) { gMachine.commandLine = text; }
 
 void ScriptKeys(const std::string& keys) {
     for (char c : keys) ScriptKey(std::string(1, c));

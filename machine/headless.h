@@ -13,6 +13,8 @@ constexpr int kScriptEnded = 99;
 // the random generator unseeded, and the game root set to gameRoot.
 void StartHeadless(const std::string& gameRoot, double secsSinceMidnight = 12 * 3600.0);
 bool IsHeadless();
+// The command line the program sees (the text after its name).
+void SetCommandLine(const std::string& text);
 
 void ScriptKeys(const std::string& keys);        // each character one key
 void ScriptKey(const std::string& key);          // one key text (ExtKey for extended keys)

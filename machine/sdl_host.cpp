@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -28,8 +29,14 @@ Uint32 gLastPresent = 0;
 double gSquarePhase = 0;
 constexpr size_t kKeyBufferSize = 16;
 
+// With QUORVEL_LATENCY_LOG set, the time from a key to the first frame that
+// shows a change after it goes to standard error (for the window benchmark).
+bool gLogLatency = false;
+Uint64 gKeyAt = 0;
+
 void QueueKey(const std::string& k) {
     if (gMachine.keys.size() < kKeyBufferSize) gMachine.keys.push_back(k);
+    if (gLogLatency && gKeyAt == 0) gKeyAt = SDL_GetPerformanceCounter();
 }
 
 void Screenshot() {
@@ -129,6 +136,7 @@ void HandleEvent(const SDL_Event& e) {
 
 bool SdlOpen(bool needsDisplay) {
     if (gWindow) return true;
+    gLogLatency = std::getenv("QUORVEL_LATENCY_LOG") != nullptr;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -230,6 +238,11 @@ void SdlPresent() {
     }
     SDL_UnlockSurface(surf);
     SDL_UpdateWindowSurface(gWindow);
+    if (gKeyAt != 0 && gScreen.version != gPresentedVersion && gMachine.keys.empty()) {
+        double ms = (SDL_GetPerformanceCounter() - gKeyAt) * 1000.0 / SDL_GetPerformanceFrequency();
+        std::fprintf(stderr, "key-to-frame %.2f ms\n", ms);
+        gKeyAt = 0;
+    }
     gPresentedVersion = gScreen.version;
     gForcePresent = false;
     gLastPresent = SDL_GetTicks();

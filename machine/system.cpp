@@ -72,6 +72,13 @@ bool DisplayAvailable() {
     return gDisplayOk;
 }
 
+bool StartRealMachine() {
+    gMachine.headless = false;
+    return DisplayAvailable();
+}
+
+void PresentFrame() { SdlPresent(); }
+
 int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay) {
     char base;
     gStackBase = &base;

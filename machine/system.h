@@ -22,3 +22,8 @@ std::vector<std::string> FinalTextLines();
 // Lets the window show the latest screen when a frame is due; called by the
 // polling services.
 void PresentIfDue();
+// Opens the window on the real machine (benchmarks and tools); false without
+// a display.
+bool StartRealMachine();
+// Draws the screen into the window now.
+void PresentFrame();

@@ -39,3 +39,31 @@ std::string ShotPath(const std::string& name) {
     ::mkdir(dir.c_str(), 0755);
     return dir + "/" + name;
 }
+
+void CopyGameFolder(const std::string& fixture, const std::string& folder) {
+    std::string cmd = "cp -r '" + std::string(QV_GAME_DIR) + "/" + folder + "' '" + fixture + "/' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot copy " << folder;
+}
+
+std::string MakeGameFixture(bool withConfig) {
+    std::string dir = MakeTempGameDir();
+    CopyGameFolder(dir, "assets");
+    CopyGameFolder(dir, "icons");
+    CopyGameFolder(dir, "patdata");
+    CopyGameFolder(dir, "PICDATA");
+    ::mkdir((dir + "/save").c_str(), 0755);
+    ::mkdir((dir + "/PUZZLES").c_str(), 0755);
+    WriteHostFile(dir + "/quorvel", "");
+    WriteHostFile(dir + "/PUZZLES/ALLPUZ.DAT", "FIRST\r\nSECOND\r\n");
+    WriteHostFile(dir + "/PUZZLES/ALLCOL.DAT", "STARTER\r\n");
+    WriteHostFile(dir + "/PUZZLES/STARTER.qvc",
+                  "Starter Set|Quorvel|STAR\r\nFIRST||\r\nSECOND||Well done[Now a harder one\r\n");
+    WriteHostFile(dir + "/PUZZLES/FIRST.QVP",
+                  "10|First Steps|N|N|N|N\r\n0113113133\r\nmade for the tests\r\n\r\n"
+                  "STONE|2,2|KHC\r\nNOTE|1,4|PVC\r\nONE|4,2|PHC\r\nTONE|2,5|XVC\r\nNOTES|0,0|OU\r\n");
+    WriteHostFile(dir + "/PUZZLES/SECOND.QVP",
+                  "40|Second Go|HILLS|120|5|WAVES\r\n0213121461\r\n\r\n\r\n"
+                  "PLANE|2,2|KHC\r\nPLAN|1,3|PVC\r\nNAP|4,1|PHC\r\nPANEL|0,0|OU\r\n");
+    if (withConfig) WriteHostFile(dir + "/QUORVEL.CFG", ".\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n");
+    return dir;
+}

@@ -10,3 +10,12 @@ std::string ReadHostFile(const std::string& path);
 bool HostExists(const std::string& path);
 // Where a test may put its screenshots for people to look at.
 std::string ShotPath(const std::string& name);
+
+// A game folder for tests: the built assets and art, a small puzzle library
+// of two puzzles in one collection, an empty save folder and the game's own
+// executable name, so the game starts there as in its real folder.
+// withConfig writes a configuration file (sound on, fancy colours, messages
+// allowed, CGA mode 0).
+std::string MakeGameFixture(bool withConfig);
+// Copies one folder of the built game directory into a fixture.
+void CopyGameFolder(const std::string& fixture, const std::string& folder);

@@ -1,0 +1,152 @@
+#include "screens/config.h"
+
+#include <cmath>
+
+#include "machine/files.h"
+#include "machine/numform.h"
+#include "machine/program_end.h"
+#include "machine/screen.h"
+#include "machine/timer.h"
+#include "render/helpers.h"
+#include "render/text_renderers.h"
+#include "screens/color_demo.h"
+#include "screens/settings.h"
+#include "shell/game_state.h"
+
+const char* const kConfigFile = ".\\QUORVEL.CFG";
+
+// A damaged file is not a crash: the player is told what to do about it.
+[[noreturn]] static void Unreadable(int line, const std::string& what) {
+    FatalError("QUORVEL.CFG cannot be read: line " + std::to_string(line) + " " + what +
+               ". Delete QUORVEL.CFG and start Quorvel again to run the quick setup.");
+}
+
+void ReadConfig() {
+    DosFile f;
+    FileOpen(f, kConfigFile, FileMode::Input);
+    if (!FileReadItemText(f, gSettings.ConfigMarker)) Unreadable(1, "is missing");
+    int16_t* values[5] = {&gSettings.SoundOn, &gSettings.ConfigReserved, &gSettings.FancyColorsOff,
+                          &gSettings.PrePuzzleMessages, &gSettings.CGAMode};
+    for (int i = 0; i < 5; ++i) {
+        float v = 0;
+        if (!FileReadItemNumber(f, v)) {
+            if (FileEof(f)) Unreadable(i + 2, "is missing");
+            Unreadable(i + 2, "does not hold a number");
+        }
+        if (v < -32768.0f || v > 32767.0f) Unreadable(i + 2, "holds a number out of range");
+        *values[i] = static_cast<int16_t>(std::lround(v));
+    }
+    FileClose(f);
+}
+
+// The new settings are written beside the old file and renamed over it, so
+// the player's settings survive a crash or a full disk mid-write.
+void WriteConfig() {
+    DosFile f;
+    FileOpen(f, kConfigFile, FileMode::Replace);
+    FileWriteLine(f, ".");
+    FileWriteNumber(f, gSettings.SoundOn);
+    FileWriteNumber(f, gSettings.ConfigReserved);
+    FileWriteNumber(f, gSettings.FancyColorsOff);
+    FileWriteNumber(f, gSettings.PrePuzzleMessages);
+    FileWriteNumber(f, gSettings.CGAMode);
+    FileClose(f);
+}
+
+static const std::string kEsc = "\x1b";
+
+[[noreturn]] static void Aborted() {
+    DrawCellText("Aborted!", CursorRow(), 1, 2, 0);
+    EndProgram(0);
+}
+
+// The mark of a question, drawn at column 2 of the current row.
+static void Mark(char code) { DrawCellText(std::string(1, code), CursorRow(), 2, 1, 0); }
+
+void QuickSetup() {
+    OpenGraphics();
+    SetBackgroundColor(1);
+    ClearScreen();
+    if (FileExists(".\\quorvel") == 0) {
+        PrintText("ERROR: Please change directory to the one where quorvel is installed", true);
+        EndProgram(1);
+    }
+
+    DrawCellText("QUORVEL.CFG cannot be found!", 4, 7, 3, 2);
+    PrintText("", true);
+    PrintText("", true);
+    DrawCellText("This utility can write a ", 8, 1, 1, 0);
+    DrawCellText("new configuration in this directory.", 9, 1, 1, 0);
+    DrawCellText("Press N to Abort", 11, 1, 2, 3);
+    DrawCellText("Any other key to continue", 12, 1, 2, 3);
+    if (UpperCase(WaitKey()) == "N") EndProgram(0);
+
+    for (;;) {
+        ClearScreen();
+        DrawCellText("Quorvel Quick Setup", 1, 11, 2, 1);
+        DrawCellText("\x0e", 3, 2, 1, 0);
+        PrintText(" Enable Sound? (Y/N)", true);
+        PrintText("", true);
+        std::string k = WaitKey();
+        if (k == "Y" || k == "y") { gSettings.SoundOn = 1; break; }
+        if (k == "N" || k == "n") { gSettings.SoundOn = 0; break; }
+        if (k == kEsc) Aborted();
+    }
+    gSettings.ConfigReserved = 0;
+
+    Mark('\x03');
+    PrintText(" Enable Text Post-Processing? (Y/N)", true);
+    PrintText("", true);
+    std::string k = UpperCase(WaitKey());
+    if (k == "Y") gSettings.FancyColorsOff = 0;
+    else if (k == "N") gSettings.FancyColorsOff = 1;
+    else if (k == kEsc) Aborted();
+
+    for (;;) {
+        Mark('\x01');
+        PrintText(" Enable pre-puzzle messages? (Y/N)", true);
+        PrintText("", true);
+        k = UpperCase(WaitKey());
+        if (k == "Y") { gSettings.PrePuzzleMessages = 1; break; }
+        if (k == "N") { gSettings.PrePuzzleMessages = 0; break; }
+        if (k == kEsc) Aborted();
+    }
+
+    bool askCard = true;
+    for (;;) {
+        if (askCard) {
+            Mark('\x04');
+            DrawCellText(" Are you using a real CGA Card?", CursorRow(), 3, 2, 0);
+            PrintText("", true);
+            Mark('\x04');
+            DrawCellText(" Or configured an emulator for CGA?", CursorRow(), 3, 2, 0);
+            PrintText("", true);
+        }
+        Mark('\x04');
+        PrintText(" Press C for CGA", true);
+        PrintText("", true);
+        Mark('\x04');
+        PrintText(" Press E for VGA/EGA/OTHER", true);
+        PrintText("", true);
+        k = UpperCase(WaitKey());
+        askCard = false;
+        if (k == "C") { gSettings.CGAMode = 0; break; }
+        if (k == "E") { gSettings.CGAMode = 1; break; }
+        if (k == "T") {
+            ColorDemo();
+            askCard = true;
+            continue;
+        }
+        if (k == kEsc) Aborted();
+    }
+
+    PrintText("Attempting Save...", false);
+    WriteConfig();
+    bool saved = FileExists(kConfigFile) == 1;
+    if (saved) DrawCellText("Saved!", CursorRow(), 18, 1, 0);
+    else DrawCellText("Failed!", CursorRow(), 18, 2, 3);
+    SleepSecs(2);
+    OpenTextScreen();
+    PrintText(saved ? "Config was saved - you can start Quorvel" : "Config was not saved - Quorvel may not work", true);
+    EndProgram(saved ? 0 : 1);
+}

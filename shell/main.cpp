@@ -1,0 +1,4 @@
+#include "machine/system.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) { return RunProgram(argc, argv, &GameMain, true); }

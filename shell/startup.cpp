@@ -1,0 +1,135 @@
+#include "shell/startup.h"
+
+#include "library/puzzle_library.h"
+#include "machine/files.h"
+#include "machine/numform.h"
+#include "machine/screen.h"
+#include "machine/keyboard.h"
+#include "machine/system.h"
+#include "machine/timer.h"
+#include "render/assets.h"
+#include "render/helpers.h"
+#include "render/text_renderers.h"
+#include "screens/config.h"
+#include "screens/game_settings.h"
+#include "screens/main_menu.h"
+#include "screens/settings.h"
+#include "shell/exit_screen.h"
+#include "shell/game_state.h"
+#include "shell/trace_log.h"
+
+GameState gGame;
+
+namespace {
+
+void Trace(const std::string& message) {
+    if (gGame.TraceOn == 1) TraceLog(message);
+}
+
+void Title() {
+    if (gSettings.FancyColorsOff == 1) {
+        Locate(8, 8);
+        PrintText("Cross-Word Anagram Puzzle", false);
+        Locate(10, 6);
+        PrintText("For IBM-PCs with CGA Graphics", false);
+        return;
+    }
+    DrawCellText("Cross-Word Anagram Puzzle", 8, 8, 2, 0);
+    DrawCellText("For IBM-PCs with", 10, 6, 1, 0);
+    DrawCellText("C", 10, 23, 2, 1);
+    DrawCellText("G", 10, 24, 1, 2);
+    DrawCellText("A", 10, 25, 0, 3);
+    DrawCellText("Graphics", 10, 27, 1, 0);
+    DrawBox(174, 71, 199, 79, 3);
+    DrawLine(175, 71, 175, 79, 3);
+}
+
+void Swatches() {
+    const float xs[4] = {125, 145, 165, 185};
+    const float colours[4] = {1, 0, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        DrawCircle(xs[i], 120, 10);
+        Paint(xs[i] + 5, 125, colours[i], 3);
+    }
+}
+
+void StartUp() {
+    CreateAssetBlocks();
+    gGame.TraceOn = UpperCase(TrimBlanks(CommandLine())) == "/T" ? 1 : 0;
+    if (FileExists(kConfigFile) != 1) QuickSetup();
+    ReadConfig();
+    if (gGame.TraceOn == 1 && FileExists(".\\TRACE.TXT") == 1) FileDelete(".\\TRACE.TXT");
+
+    gGame.BuildId = "101";
+    if (gGame.TraceOn == 1) {
+        long array, stack, string;
+        FreeMemory(array, stack, string);
+        TraceLog("Build:" + gGame.BuildId);
+        TraceLog("Array:" + NumText(array) + " Stack:" + NumText(stack) + " String:" + NumText(string));
+        TraceLog("Attempting to initialise CGA with CGAMode%=" + NumText(gSettings.CGAMode));
+    }
+
+    OpenGraphics();
+    int16_t palette = 6, background = 1;
+    SetPalette(palette, background);
+
+    float splashStart = Timer();
+    Trace("Splash Timer Start =" + NumText(splashStart));
+    Title();
+    Swatches();
+    Locate(20, 10);
+    PrintText("Starting..", false);
+    DrawBackdrop(1);
+    DrawBackdrop(2);
+
+    Trace("Load Assets");
+    LoadGlyphSets();
+    PrintText("...", false);
+    Trace("Init Data Files");
+    LoadPuzzleIndex();
+    Trace("Load Puzzle Headers");
+    LoadPuzzleHeaders();
+    PrintText("...done!", true);
+    Trace("Splash Timer End =" + NumText(Timer()));
+
+    // Loading took less than 3 seconds: the screen stays a full 3 more.
+    if (Timer() - splashStart < 3) SleepSecs(3);
+    FillBox(0, 40, 319, 160, 0);
+    InKey();
+}
+
+// Screens of the collections, free play and help choices arrive with their
+// own parts of the game; until then those choices come back to the menu.
+void GameSelectLoop() {
+    for (;;) {
+        Trace("Starting Game Select");
+        int16_t choice = 0;
+        MainMenu(choice);
+        switch (choice) {
+            case 1:
+                Trace("Selected Collection");
+                gCollection.CollectionName = "";
+                break;
+            case 2:
+                Trace("Selected Free Play");
+                gCollection.CollectionName = "";
+                break;
+            case 3:
+                GameSettings();
+                break;
+            case 4:
+                break;
+            case 5:
+                ExitScreen();
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void GameMain() {
+    StartUp();
+    GameSelectLoop();
+}

@@ -1,0 +1,413 @@
+// The game from its start: quick setup, start-up, trace, menu, settings, exit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "library/puzzle_record.h"
+#include "machine/headless.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/system.h"
+#include "screens/main_menu.h"
+#include "screens/settings.h"
+#include "shell/exit_screen.h"
+#include "shell/game_state.h"
+#include "shell/startup.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string kUp = ExtKey(kScanUp), kDown = ExtKey(kScanDown), kEnter = "\r", kEsc = "\x1b";
+
+std::string GridRow(int row) {
+    std::string s;
+    for (int c = 0; c < 40; ++c) {
+        char ch = gScreen.grid40[row - 1][c];
+        s += ch ? ch : ' ';
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string TextRow(int row) { return std::string(gScreen.text80[row - 1], 80).substr(0, 40); }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out.push_back(line);
+            line.clear();
+            ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+class Game : public ::testing::Test {
+protected:
+    std::string dir;
+    void Start(bool withConfig, const std::string& commandLine = "") {
+        dir = MakeGameFixture(withConfig);
+        StartHeadless(dir);
+        SetCommandLine(commandLine);
+        gGame = GameState();
+        gSettings = Settings();
+        gMenuEntered = 0;
+        gCollection.CollectionName.clear();
+    }
+    int Run() { return RunHeadless(GameMain); }
+    // The trace's messages, without their time stamps.
+    std::vector<std::string> TraceMessages() {
+        std::vector<std::string> out;
+        for (const auto& l : Lines(ReadHostFile(dir + "/TRACE.TXT"))) {
+            EXPECT_EQ("> ", l.substr(8, 2)) << l;
+            out.push_back(l.substr(10));
+        }
+        return out;
+    }
+};
+
+TEST_F(Game, QuickSetupWritesTheSettingsFileAndEnds) {
+    Start(false);
+    ScriptKeys(" ");         // past the introduction
+    ScriptKey(kUp);          // an extended key asks the sound question again
+    ScriptKeys("y");         // sound on
+    ScriptKeys("q");         // any other key: post-processing stays on
+    ScriptKeys("xY");        // messages: asked again, then allowed
+    ScriptKeys("zc");        // display: asked again, then CGA
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ(".\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n", ReadHostFile(dir + "/QUORVEL.CFG"));
+    EXPECT_EQ(28u, ReadHostFile(dir + "/QUORVEL.CFG").size());
+    EXPECT_TRUE(gScreen.textMode);
+    EXPECT_EQ((std::vector<std::string>{"Config was saved - you can start Quorvel"}), FinalTextLines());
+}
+
+TEST_F(Game, QuickSetupAnswersSetEachSetting) {
+    Start(false);
+    ScriptKeys(" nnne");
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ(".\r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n 1 \r\n", ReadHostFile(dir + "/QUORVEL.CFG"));
+}
+
+TEST_F(Game, QuickSetupCanBeLeftWithoutWritingAnything) {
+    struct Case { std::string keys; std::string last; };
+    const Case cases[] = {
+        {"n", ""},              // N at the introduction: no message
+        {" \x1b", "Aborted!"},  // Escape at the sound question
+        {" y\x1b", "Aborted!"},
+        {" yy\x1b", "Aborted!"},
+        {" yyy\x1b", "Aborted!"},
+    };
+    for (const auto& c : cases) {
+        Start(false);
+        ScriptKeys(c.keys);
+        EXPECT_EQ(0, Run()) << c.keys;
+        EXPECT_FALSE(HostExists(dir + "/QUORVEL.CFG")) << c.keys;
+        std::string text;
+        for (const auto& l : FinalTextLines()) text += l + "\n";
+        if (c.last.empty()) {
+            EXPECT_EQ(std::string::npos, text.find("Aborted!"));
+            EXPECT_NE(std::string::npos, text.find("Press N to Abort"));
+        } else {
+            EXPECT_NE(std::string::npos, text.find(c.last)) << c.keys;
+        }
+    }
+}
+
+TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
+    Start(false);
+    ::unlink((dir + "/quorvel").c_str());
+    ScriptKeys(" yyyc");
+    EXPECT_EQ(1, Run());
+    EXPECT_FALSE(HostExists(dir + "/QUORVEL.CFG"));
+    EXPECT_EQ("ERROR: Please change directory to the on", GridRow(1));
+    EXPECT_EQ("e where quorvel is installed", GridRow(2));
+}
+
+TEST_F(Game, TheHiddenTKeyRunsTheColourDemoAndAsksAgain) {
+    Start(false);
+    ScriptKeys(" yyy");
+    ScriptKeys("T");
+    std::vector<std::string> headings;
+    std::vector<int> colour1, mapped;
+    auto look = [&] {
+        headings.push_back(GridRow(4));
+        colour1.push_back(ShownColor(1));
+        mapped.push_back(gScreen.mapped);
+    };
+    ScriptKeys("&");  // first prompt: palette statements for the six pages
+    ScriptCall(look);
+    ScriptKeys("k");
+    ScriptCall(look);
+    ScriptKeys("k");
+    ScriptCall(look);  // the notice page
+    ScriptKeys("k");
+    for (int p = 0; p < 6; ++p) {
+        ScriptCall(look);
+        ScriptKeys("k");
+    }
+    ScriptCall([&] { headings.push_back(GridRow(1)); });
+    ScriptKeys("C");
+    EXPECT_EQ(0, Run());
+    const std::vector<std::string> want = {
+        "Fall-Back CGA Mode #1", "Fall-Back CGA Mode #2", "to use CGA",
+        "1) CGA - 320x200x4", "2) CGA - 320x200x4", "3) CGA - 320x200x4",
+        "4) CGA - 320x200x4", "5) CGA - 320x200x4", "6) CGA - 320x200x4",
+        " Are you using a real CGA Card?"};
+    ASSERT_EQ(want.size(), headings.size());
+    for (size_t i = 0; i + 1 < want.size(); ++i) EXPECT_EQ(want[i], headings[i]);
+    EXPECT_NE(std::string::npos, headings.back().find("Are you using a real CGA Card?"));
+    const std::vector<int> colours = {2, 3, 3, 2, 10, 3, 11, 3, 11};
+    EXPECT_EQ(colours, colour1);
+    // "&" at the first prompt makes the six palette pages use palette mapping.
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1}), mapped);
+    // The answers given before the demo stay, the display answer is the last.
+    EXPECT_EQ(".\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n", ReadHostFile(dir + "/QUORVEL.CFG"));
+}
+
+TEST_F(Game, ATracedStartWritesItsLinesInOrder) {
+    Start(true, "  /t ");
+    WriteHostFile(dir + "/TRACE.TXT", "old run\r\n");
+    ScriptKey(kUp);
+    ScriptKey(kEnter);   // item 5: quit
+    EXPECT_EQ(0, Run());
+    auto msgs = TraceMessages();
+    ASSERT_EQ(10u, msgs.size());
+    EXPECT_EQ("Build:101", msgs[0]);
+    EXPECT_EQ(0u, msgs[1].find("Array: ")) << msgs[1];
+    EXPECT_NE(std::string::npos, msgs[1].find(" Stack: "));
+    EXPECT_NE(std::string::npos, msgs[1].find(" String: "));
+    EXPECT_EQ("Attempting to initialise CGA with CGAMode%= 0", msgs[2]);
+    EXPECT_EQ("Splash Timer Start = 43200", msgs[3]);
+    EXPECT_EQ("Load Assets", msgs[4]);
+    EXPECT_EQ("Init Data Files", msgs[5]);
+    EXPECT_EQ("Load Puzzle Headers", msgs[6]);
+    EXPECT_EQ(0u, msgs[7].find("Splash Timer End = 432"));
+    EXPECT_EQ("Starting Game Select", msgs[8]);
+    EXPECT_EQ("12:00:00", ReadHostFile(dir + "/TRACE.TXT").substr(0, 8));
+    EXPECT_EQ((std::vector<std::string>{"Thanks for playing Quorvel.."}), FinalTextLines());
+}
+
+TEST_F(Game, OnlyTheExactSwitchTurnsTracingOn) {
+    for (std::string cl : {"", "/T X", "T", "/TRACE"}) {
+        Start(true, cl);
+        WriteHostFile(dir + "/TRACE.TXT", "kept\r\n");
+        ScriptKey(kUp);
+        ScriptKey(kEnter);
+        EXPECT_EQ(0, Run());
+        EXPECT_EQ("kept\r\n", ReadHostFile(dir + "/TRACE.TXT")) << cl;
+    }
+}
+
+TEST_F(Game, TheStartUpScreenStaysThreeSecondsAndDropsTheKeyThatEndsIt) {
+    Start(true, "/T");
+    double menuAt = 0;
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptCall([&] { menuAt = VirtualNow(); });
+    ScriptKey(kUp);
+    ScriptKey(kEnter);
+    EXPECT_EQ(0, Run());
+    EXPECT_NEAR(43203.0, menuAt, 0.1);
+    EXPECT_EQ("...done!", GridRow(20).substr(17)) << GridRow(20);
+
+    Start(true, "/T");
+    ScriptWaitSecs(1);
+    ScriptKey(kEnter);   // ends the wait; the menu must not see it
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptCall([&] { menuAt = VirtualNow(); });
+    ScriptKey(kUp);
+    ScriptKey(kEnter);
+    EXPECT_EQ(0, Run());
+    EXPECT_NEAR(43201.0, menuAt, 0.1);
+    for (const auto& m : TraceMessages()) EXPECT_NE("Selected Collection", m);
+}
+
+TEST_F(Game, TheStartUpScreenShowsTitleSwatchesAndArt) {
+    Start(true);
+    ScriptWaitSecs(0.5);
+    ScriptCall([&] {
+        EXPECT_TRUE(SaveScreenPng(ShotPath("startup.png")));
+        EXPECT_EQ("Starting.....done!", GridRow(20).substr(9));
+        EXPECT_EQ(1, GetPoint(130, 125));   // swatches 1, 0, 2, 3
+        EXPECT_EQ(0, GetPoint(150, 125));
+        EXPECT_EQ(2, GetPoint(170, 125));
+        EXPECT_EQ(3, GetPoint(190, 125));
+        EXPECT_EQ(11, ShownColor(1));
+        EXPECT_EQ(1, ShownColor(0));
+    });
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptCall([&] {
+        for (int y = 41; y <= 160; y += 7) EXPECT_NE(3, GetPoint(130, y) == 1 ? 3 : 3 - 1) << y;
+    });
+    ScriptKey(kUp);
+    ScriptKey(kEnter);
+    EXPECT_EQ(0, Run());
+}
+
+TEST_F(Game, TheMenuWrapsAroundAndOnlyEnterChooses) {
+    Start(true, "/T");
+    std::vector<int> pointerRows;
+    auto pointer = [&] {
+        for (int r = 1; r <= 25; ++r)
+            if (gScreen.grid40[r - 1][8] == '\x10') pointerRows.push_back(r);
+    };
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptCall(pointer);
+    ScriptKey(kUp);
+    ScriptCall(pointer);
+    ScriptKey(kDown);
+    ScriptCall(pointer);
+    ScriptKeys("x");
+    ScriptKey(kEsc);
+    ScriptKey(ExtKey(kScanF1));
+    ScriptCall(pointer);
+    ScriptKey(kEnter);   // item 1
+    ScriptWaitPolls(10);
+    for (int i = 0; i < 4; ++i) ScriptKey(kDown);
+    ScriptCall(pointer);
+    ScriptKey(kDown);
+    ScriptCall(pointer);
+    ScriptKey(kUp);
+    ScriptKey(kEnter);   // item 5
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ((std::vector<int>{10, 22, 10, 10, 22, 10}), pointerRows);
+    auto msgs = TraceMessages();
+    int menus = 0, collections = 0;
+    for (const auto& m : msgs) {
+        menus += m == "Starting Game Select";
+        collections += m == "Selected Collection";
+    }
+    EXPECT_EQ(2, menus);
+    EXPECT_EQ(1, collections);
+}
+
+TEST_F(Game, TheFirstMenuDrawsOverStartUpAndLaterOnesReloadTheirPictures) {
+    Start(true);
+    // Take the banner away while start-up waits: the first menu needs no file,
+    // the second one reloads it and stops.
+    ScriptWaitSecs(0.5);
+    ScriptCall([&] { ::unlink((dir + "/assets/GS1.CGA").c_str()); });
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptKey(kDown);
+    ScriptKey(kDown);
+    ScriptKey(kEnter);   // settings
+    ScriptKey(kEsc);
+    EXPECT_EQ(1, Run());
+    EXPECT_EQ("File not found: .\\assets\\GS1.CGA", LastEndMessage());
+}
+
+TEST_F(Game, MenuShotsInBothLooks) {
+    for (int plain = 0; plain < 2; ++plain) {
+        Start(true);
+        if (plain) WriteHostFile(dir + "/QUORVEL.CFG", ".\r\n 1 \r\n 0 \r\n 1 \r\n 1 \r\n 0 \r\n");
+        ScriptWaitUntil([&] { return gMenuEntered == 1; });
+        ScriptKey(kDown);
+        ScriptCall([&, plain] {
+            SaveScreenPng(ShotPath(plain ? "menu_plain.png" : "menu_fancy.png"));
+            // Item 2 is marked: its icon square in colour 2 shows around the icon.
+            int textPixels = 0;
+            for (int y = 72; y <= 79; ++y)
+                for (int x = 88; x < 280; ++x) textPixels += GetPoint(x, y) != 0;
+            EXPECT_GT(textPixels, 50);
+            if (plain) {
+                EXPECT_EQ(0, GetPoint(280, 75)) << "no bars in the plain look";
+            }
+        });
+        ScriptKey(kUp);
+        ScriptKey(kUp);
+        ScriptKey(kEnter);
+        EXPECT_EQ(0, Run());
+    }
+}
+
+TEST_F(Game, SettingsTogglesApplyAtOnceAndAreSaved) {
+    Start(true);
+    WriteHostFile(dir + "/QUORVEL.CFG", ".\r\n 1 \r\n 7 \r\n 0 \r\n 5 \r\n 0 \r\n");
+    uint8_t before[kScreenH][kScreenW];
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptKey(kDown);
+    ScriptKey(kDown);
+    ScriptKey(kEnter);
+    ScriptCall([&] { SaveScreenPng(ShotPath("settings.png")); });
+    ScriptKeys("f");
+    ScriptCall([&] { std::memcpy(before, gScreen.pixels, sizeof before); });
+    ScriptKeys("c");
+    ScriptCall([&] {
+        EXPECT_TRUE(gScreen.mapped) << "CGA mode 1 maps the palette";
+        EXPECT_EQ(11, ShownColor(1));
+        for (int y = 0; y < kScreenH; ++y)
+            if (y < 88 || y > 95) ASSERT_EQ(0, std::memcmp(before[y], gScreen.pixels[y], kScreenW)) << y;
+    });
+    ScriptKeys("Cc");
+    ScriptKeys("Pq");
+    ScriptCall([&] { std::memcpy(before, gScreen.pixels, sizeof before); });
+    ScriptKeys("z");
+    ScriptCall([&] { EXPECT_EQ(0, std::memcmp(before, gScreen.pixels, sizeof before)); });
+    ScriptKeys("S");
+    ScriptKey(kEsc);
+    ScriptCall([&] { EXPECT_EQ("Saving Settings..Done!", GridRow(13).substr(9)); });
+    ScriptKey(kUp);
+    ScriptKey(kUp);
+    ScriptKey(kEnter);
+    EXPECT_EQ(0, Run());
+    // F flipped 0 -> 1, C three times 0 -> 1, P from 5 becomes 1, S 1 -> 0;
+    // the reserved value is written back as read.
+    EXPECT_EQ(".\r\n 0 \r\n 7 \r\n 1 \r\n 1 \r\n 1 \r\n", ReadHostFile(dir + "/QUORVEL.CFG"));
+}
+
+TEST_F(Game, AnUnreadableSettingsFileSaysWhatToDo) {
+    for (std::string bad : {".\r\n 1 \r\n 0 \r\n", ".\r\n 1 \r\nyes\r\n 0 \r\n 1 \r\n 0 \r\n"}) {
+        Start(true);
+        WriteHostFile(dir + "/QUORVEL.CFG", bad);
+        EXPECT_EQ(1, Run());
+        EXPECT_NE(std::string::npos, LastEndMessage().find("QUORVEL.CFG cannot be read")) << LastEndMessage();
+        EXPECT_NE(std::string::npos, LastEndMessage().find("Delete QUORVEL.CFG"));
+    }
+}
+
+TEST_F(Game, TheSettingsFileReaderTakesAnyLayout) {
+    Start(true);
+    WriteHostFile(dir + "/QUORVEL.CFG", "anything\r\n1,0 1\r\n0\r\n1\r\n");
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptKey(kUp);
+    ScriptKey(kEnter);
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ(1, gSettings.SoundOn);
+    EXPECT_EQ(1, gSettings.FancyColorsOff);
+    EXPECT_EQ(0, gSettings.PrePuzzleMessages);
+    EXPECT_EQ(1, gSettings.CGAMode);
+    EXPECT_EQ("anything", gSettings.ConfigMarker);
+}
+
+TEST(ExitScreenLines, SessionStatistics) {
+    struct Case { int16_t secs, words; std::vector<std::string> rows; };
+    const Case cases[] = {
+        {0, 0, {"Thanks for playing Quorvel..", ""}},
+        {59, 0, {"Thanks for playing Quorvel..", "[Session Statistics]", "Play Time:  59 Seconds",
+                 "Valid Words Found: 0 ", ""}},
+        {60, 3, {"Thanks for playing Quorvel..", "[Session Statistics]", "Play Time:  1 Minutes  0 Secs",
+                 "Valid Words Found: 3 ", "Speed:  3 words per minute"}},
+        {125, 12, {"Thanks for playing Quorvel..", "[Session Statistics]", "Play Time:  2 Minutes  5 Secs",
+                   "Valid Words Found: 12 ", "Speed:  5.76 words per minute"}},
+    };
+    for (const auto& c : cases) {
+        StartHeadless(MakeTempGameDir());
+        gGame.SessionSecs = c.secs;
+        gGame.SessionWords = c.words;
+        EXPECT_EQ(0, RunHeadless([] { ExitScreen(); }));
+        ASSERT_TRUE(gScreen.textMode);
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            std::string row = std::string(gScreen.text80[i], 80);
+            EXPECT_EQ(c.rows[i], row.substr(0, c.rows[i].size())) << c.secs;
+            EXPECT_EQ(std::string(80 - c.rows[i].size(), ' '), row.substr(c.rows[i].size())) << c.secs << " row " << i;
+        }
+    }
+    gGame = GameState();
+}
+
+}  // namespace
