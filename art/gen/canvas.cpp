@@ -85,7 +85,8 @@ void FillEllipse(Canvas& c, float cx, float cy, float rx, float ry, int colour) 
     for (int y = static_cast<int>(std::floor(cy - ry)); y <= static_cast<int>(std::ceil(cy + ry)); ++y)
         for (int x = static_cast<int>(std::floor(cx - rx)); x <= static_cast<int>(std::ceil(cx + rx)); ++x) {
             float u = (x - cx) / rx, v = (y - cy) / ry;
-            if (u * u + v * v <= 1.0f) Put(c, x, y, colour);
+            // The small allowance keeps single pixels off the four extremes.
+            if (u * u + v * v <= 1.0f - 1.0f / (rx + ry)) Put(c, x, y, colour);
         }
 }
 
