@@ -87,10 +87,14 @@ TEST(ArtPictures, EveryFileIsASoundPictureOfItsSize) {
     EXPECT_EQ(ReadGameFile("icons/STAR.CGF").size(), 7u + 68u);
 }
 
-TEST(ArtPictures, MenuBandLeavesTheTextAreaClear) {
-    ImageBlock b = LoadChecked("assets/GS2.CGA");
-    EXPECT_EQ(InkIn(b, {50, 0, 282, 15}), 0);
-    EXPECT_GT(InkIn(b, {0, 16, 319, 34}), 100) << "the band should carry some decoration";
+TEST(ArtPictures, MenuPicturesLeaveTheirTextAreasClear) {
+    ImageBlock band = LoadChecked("assets/GS2.CGA");
+    EXPECT_EQ(InkIn(band, {50, 0, 282, 15}), 0);
+    EXPECT_GT(InkIn(band, {0, 16, 319, 34}), 100) << "the band should carry some decoration";
+    // The collections screen clears (2,33)-(62,48) over the banner.
+    ImageBlock banner = LoadChecked("assets/GS1.CGA");
+    EXPECT_EQ(InkIn(banner, {2, 33, 62, 39}), 0);
+    EXPECT_GT(InkIn(banner, {40, 4, 280, 32}), 2000) << "the banner should carry the name";
 }
 
 TEST(ArtPictures, FailureScreensKeepTheirTextAreasPlain) {

@@ -21,13 +21,14 @@ static void LetterWheel(Canvas& c, float cx, float cy, float r) {
 
 void MakeTitleBanner() {
     Canvas c = MakeCanvas(320, 40);
-    const float w = 25, h = 24, gap = 10;
+    const float w = 25, h = 23, gap = 10;
     float x = (320 - WordWidth("QUORVEL", w, gap)) / 2;
     PaintLetters(c, WordStrokes("QUORVEL", x, 4, w, h, gap), {2.6f, 3, 1, 1.2f, 2, 2, 2});
     LetterWheel(c, 22, 18, 11);
     LetterWheel(c, 297, 18, 11);
     // A fine rule beneath the name, ending in two diamonds.
-    int left = static_cast<int>(x) + 2, right = static_cast<int>(320 - x) - 2;
+    // It starts right of x 62: the collections screen clears (2,33)-(62,48).
+    const int left = 68, right = 319 - left;
     for (int xx = left + 4; xx <= right - 4; ++xx) Put(c, xx, 37, (xx % 6 == 0) ? 3 : 1);
     for (int side = 0; side < 2; ++side) {
         float dx = side == 0 ? left : right;

@@ -51,6 +51,10 @@ void Line(Canvas& c, float x1, float y1, float x2, float y2, int colour) {
     }
 }
 
+void Polyline(Canvas& c, const std::vector<Pt>& pts, int colour) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i) Line(c, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, colour);
+}
+
 static float SegmentDistance(float px, float py, Pt a, Pt b) {
     float dx = b.x - a.x, dy = b.y - a.y;
     float len2 = dx * dx + dy * dy;

@@ -21,6 +21,8 @@ void Put(Canvas& c, int x, int y, int colour);  // ignores points outside
 void Fill(Canvas& c, int x1, int y1, int x2, int y2, int colour);
 void Frame(Canvas& c, int x1, int y1, int x2, int y2, int colour);
 void Line(Canvas& c, float x1, float y1, float x2, float y2, int colour);
+// Lines joining the points in turn.
+void Polyline(Canvas& c, const std::vector<Pt>& pts, int colour);
 // A line drawn with a round pen of radius r.
 void ThickLine(Canvas& c, float x1, float y1, float x2, float y2, float r, int colour);
 void Disc(Canvas& c, float cx, float cy, float r, int colour);
