@@ -1,0 +1,75 @@
+// Timings of the puzzle maker: the sub-words of 200 key words, and making the
+// whole shipped set (512 puzzles and the collections of the plan).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "tools/qvmaker/maker.h"
+#include "tools/qvmaker/words.h"
+
+namespace {
+
+const char* kScowl = "/usr/share/dict/scowl";
+
+struct Lists {
+    Blocklist blocklist;
+    WordIndex index;
+    bool ok = false;
+    Lists() {
+        std::string why;
+        ok = ReadBlocklist(QV_SOURCE_DIR "/tools/qvmaker/blocklist.txt", blocklist) &&
+             LoadWordIndex(kScowl, blocklist, index, why);
+    }
+};
+
+const Lists& Shared() {
+    static Lists lists;
+    return lists;
+}
+
+void BM_LoadWordLists(benchmark::State& state) {
+    for (auto _ : state) {
+        Blocklist b;
+        WordIndex index;
+        std::string why;
+        ReadBlocklist(QV_SOURCE_DIR "/tools/qvmaker/blocklist.txt", b);
+        benchmark::DoNotOptimize(LoadWordIndex(kScowl, b, index, why));
+    }
+}
+BENCHMARK(BM_LoadWordLists)->Unit(benchmark::kMillisecond);
+
+void BM_SubWordsOf200Keys(benchmark::State& state) {
+    const Lists& l = Shared();
+    if (!l.ok) {
+        state.SkipWithError("SCOWL lists missing");
+        return;
+    }
+    std::vector<std::string> keys;
+    for (const auto& e : l.index.entries)
+        if (e.word.size() >= 5 && keys.size() < 200) keys.push_back(e.word);
+    for (auto _ : state) {
+        size_t n = 0;
+        for (const auto& k : keys) n += SubWords(l.index, k).size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_SubWordsOf200Keys)->Unit(benchmark::kMillisecond);
+
+void BM_MakeShippedSet(benchmark::State& state) {
+    const Lists& l = Shared();
+    MakeOptions options;
+    std::string why;
+    if (!l.ok || !ReadPlan(QV_SOURCE_DIR "/tools/qvmaker/shipped_plan.txt", options.plan, why)) {
+        state.SkipWithError("SCOWL lists or plan missing");
+        return;
+    }
+    options.seed = 1997;
+    options.outFolder = (std::filesystem::temp_directory_path() / "qvmaker_bench").string();
+    for (auto _ : state) benchmark::DoNotOptimize(MakeSet(l.index, l.blocklist, options, why));
+    std::filesystem::remove_all(options.outFolder);
+}
+BENCHMARK(BM_MakeShippedSet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
