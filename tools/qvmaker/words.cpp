@@ -25,7 +25,10 @@ bool ReadBlocklist(const std::string& path, Blocklist& out) {
         if (hash != std::string::npos) line.resize(hash);
         line = Upper(Trim(line));
         if (line.empty()) continue;
-        if (line.back() == '*') {
+        if (line[0] == '~') {
+            line = Trim(line.substr(1));
+            if (!line.empty()) out.rare.push_back(line);
+        } else if (line.back() == '*') {
             line.pop_back();
             if (!line.empty()) out.prefixes.push_back(line);
         } else {
@@ -33,6 +36,7 @@ bool ReadBlocklist(const std::string& path, Blocklist& out) {
         }
     }
     std::sort(out.words.begin(), out.words.end());
+    std::sort(out.rare.begin(), out.rare.end());
     return true;
 }
 
@@ -41,6 +45,10 @@ bool IsBlocked(const Blocklist& list, const std::string& upperWord) {
     for (const auto& p : list.prefixes)
         if (upperWord.compare(0, p.size(), p) == 0) return true;
     return false;
+}
+
+bool IsDemoted(const Blocklist& list, const std::string& upperWord) {
+    return std::binary_search(list.rare.begin(), list.rare.end(), upperWord);
 }
 
 std::string SortedLetters(const std::string& word) {
@@ -88,7 +96,8 @@ bool LoadWordIndex(const std::string& scowlFolder, const Blocklist& blocklist, W
                 if (!PlainLowerWord(line)) continue;
                 std::string w = Upper(line);
                 if (IsBlocked(blocklist, w)) continue;
-                AddWord(out, w, static_cast<int16_t>(size));
+                int graded = IsDemoted(blocklist, w) ? std::max(size, kCommonTop + 5) : size;
+                AddWord(out, w, static_cast<int16_t>(graded));
             }
         }
     }

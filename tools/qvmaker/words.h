@@ -22,12 +22,15 @@ struct WordIndex {
 struct Blocklist {
     std::vector<std::string> words;     // exact words, upper case
     std::vector<std::string> prefixes;  // "STEM*" lines: every word starting with STEM
+    std::vector<std::string> rare;      // "~WORD" lines: counted as uncommon, never on the board
 };
 
 // Reads a blocklist file: one word a line, "#" starts a comment, a final "*"
-// blocks every word that begins with the stem.  False when the file is missing.
+// blocks every word that begins with the stem, a leading "~" keeps the word
+// but only as an uncommon bag word.  False when the file is missing.
 bool ReadBlocklist(const std::string& path, Blocklist& out);
 bool IsBlocked(const Blocklist& list, const std::string& upperWord);
+bool IsDemoted(const Blocklist& list, const std::string& upperWord);
 
 // SCOWL's sizes 10 to 35 are the common words, 40 to 55 the less common ones.
 constexpr int kCommonTop = 35;
