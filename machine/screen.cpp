@@ -22,6 +22,14 @@ static void Plot(int x, int y, int c) {
     gScreen.pixels[y][x] = static_cast<uint8_t>(c & 3);
 }
 
+// Characters of the text grid whose cells an erase or a PSET put covers wholly are
+// gone from the screen, so they leave the record of printed text too.
+static void ForgetCells(int ax, int ay, int bx, int by) {
+    int c1 = (ax + 7) / 8, c2 = (bx + 1) / 8 - 1, r1 = (ay + 7) / 8, r2 = (by + 1) / 8 - 1;
+    for (int r = r1; r <= r2 && r < 25; ++r)
+        for (int c = c1; c <= c2 && c < 40; ++c) gScreen.grid40[r][c] = 0;
+}
+
 void OpenGraphics() {
     std::memset(gScreen.pixels, 0, sizeof gScreen.pixels);
     std::memset(gScreen.grid40, 0, sizeof gScreen.grid40);
@@ -103,6 +111,7 @@ void FillBox(float x1, float y1, float x2, float y2, float colour) {
     if (by >= kScreenH) by = kScreenH - 1;
     for (int y = ay; y <= by; ++y)
         for (int x = ax; x <= bx; ++x) gScreen.pixels[y][x] = static_cast<uint8_t>(c & 3);
+    if ((c & 3) == 0 && ax <= bx && ay <= by) ForgetCells(ax, ay, bx, by);
     Touch();
 }
 
@@ -225,6 +234,7 @@ void PutBlock(float x, float y, const ImageBlock& block, int mode) {
             dst[xx] = static_cast<uint8_t>(r);
         }
     }
+    if (mode == PUT_PSET) ForgetCells(px, py, px + w - 1, py + h - 1);
     Touch();
 }
 

@@ -137,6 +137,9 @@ void HandleEvent(const SDL_Event& e) {
 bool SdlOpen(bool needsDisplay) {
     if (gWindow) return true;
     gLogLatency = std::getenv("QUORVEL_LATENCY_LOG") != nullptr;
+    // Without X or Wayland there is no desktop to show a window on (unless a
+    // video driver was asked for by name).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;

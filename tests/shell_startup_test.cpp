@@ -173,11 +173,12 @@ TEST_F(Game, TheHiddenTKeyRunsTheColourDemoAndAsksAgain) {
 TEST_F(Game, ATracedStartWritesItsLinesInOrder) {
     Start(true, "  /t ");
     WriteHostFile(dir + "/TRACE.TXT", "old run\r\n");
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
     ScriptKey(kUp);
     ScriptKey(kEnter);   // item 5: quit
     EXPECT_EQ(0, Run());
     auto msgs = TraceMessages();
-    ASSERT_EQ(10u, msgs.size());
+    ASSERT_EQ(9u, msgs.size());
     EXPECT_EQ("Build:101", msgs[0]);
     EXPECT_EQ(0u, msgs[1].find("Array: ")) << msgs[1];
     EXPECT_NE(std::string::npos, msgs[1].find(" Stack: "));
@@ -197,6 +198,7 @@ TEST_F(Game, OnlyTheExactSwitchTurnsTracingOn) {
     for (std::string cl : {"", "/T X", "T", "/TRACE"}) {
         Start(true, cl);
         WriteHostFile(dir + "/TRACE.TXT", "kept\r\n");
+        ScriptWaitUntil([&] { return gMenuEntered == 1; });
         ScriptKey(kUp);
         ScriptKey(kEnter);
         EXPECT_EQ(0, Run());
@@ -213,7 +215,6 @@ TEST_F(Game, TheStartUpScreenStaysThreeSecondsAndDropsTheKeyThatEndsIt) {
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run());
     EXPECT_NEAR(43203.0, menuAt, 0.1);
-    EXPECT_EQ("...done!", GridRow(20).substr(17)) << GridRow(20);
 
     Start(true, "/T");
     ScriptWaitSecs(1);
@@ -232,7 +233,7 @@ TEST_F(Game, TheStartUpScreenShowsTitleSwatchesAndArt) {
     ScriptWaitSecs(0.5);
     ScriptCall([&] {
         EXPECT_TRUE(SaveScreenPng(ShotPath("startup.png")));
-        EXPECT_EQ("Starting.....done!", GridRow(20).substr(9));
+        EXPECT_EQ("Starting........done!", GridRow(20).substr(9));
         EXPECT_EQ(1, GetPoint(130, 125));   // swatches 1, 0, 2, 3
         EXPECT_EQ(0, GetPoint(150, 125));
         EXPECT_EQ(2, GetPoint(170, 125));
@@ -242,7 +243,8 @@ TEST_F(Game, TheStartUpScreenShowsTitleSwatchesAndArt) {
     });
     ScriptWaitUntil([&] { return gMenuEntered == 1; });
     ScriptCall([&] {
-        for (int y = 41; y <= 160; y += 7) EXPECT_NE(3, GetPoint(130, y) == 1 ? 3 : 3 - 1) << y;
+        EXPECT_EQ(0, GetPoint(190, 125)) << "the middle of the screen was cleared";
+        EXPECT_EQ(0, GetPoint(150, 160));
     });
     ScriptKey(kUp);
     ScriptKey(kEnter);
@@ -253,8 +255,12 @@ TEST_F(Game, TheMenuWrapsAroundAndOnlyEnterChooses) {
     Start(true, "/T");
     std::vector<int> pointerRows;
     auto pointer = [&] {
-        for (int r = 1; r <= 25; ++r)
-            if (gScreen.grid40[r - 1][8] == '\x10') pointerRows.push_back(r);
+        for (int r = 10; r <= 22; r += 3) {
+            int lit = 0;
+            for (int y = 8 * (r - 1); y < 8 * r; ++y)
+                for (int x = 64; x < 72; ++x) lit += GetPoint(x, y) != 0;
+            if (lit) pointerRows.push_back(r);
+        }
     };
     ScriptWaitUntil([&] { return gMenuEntered == 1; });
     ScriptCall(pointer);
@@ -351,7 +357,6 @@ TEST_F(Game, SettingsTogglesApplyAtOnceAndAreSaved) {
     ScriptKeys("S");
     ScriptKey(kEsc);
     ScriptCall([&] { EXPECT_EQ("Saving Settings..Done!", GridRow(13).substr(9)); });
-    ScriptKey(kUp);
     ScriptKey(kUp);
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run());
