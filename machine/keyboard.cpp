@@ -3,6 +3,9 @@
 #include "machine/machine_state.h"
 #include "machine/system.h"
 
+// The longest a poll waits for an event when no key is pending.
+constexpr int kIdleWaitMs = 20;
+
 std::string ExtKey(int scanCode) {
     std::string k(1, '\0');
     k += static_cast<char>(scanCode);
@@ -23,9 +26,13 @@ std::string InKey() {
         if (!more) HeadlessEndRun();
         return "";
     }
-    // Give up the CPU for a moment when nothing is pending, so that polling
-    // loops stay idle.
-    SdlPumpEvents(gMachine.keys.empty() ? 2 : 0);
+    // Show what the game drew, then give up the CPU for a moment when nothing
+    // is pending, so that polling loops stay idle.  A key wakes the wait at once.
+    PresentIfDue();
+    if (gMachine.keys.empty()) {
+        int due = SdlFrameDueInMs();
+        SdlPumpEvents(due >= 0 && due < kIdleWaitMs ? (due > 0 ? due : 1) : kIdleWaitMs);
+    }
     PresentIfDue();
     if (gMachine.keys.empty()) return "";
     std::string k = gMachine.keys.front();

@@ -34,6 +34,8 @@ void ResetRandom();
 // Real machine: handles window and keyboard events, queueing keys.
 void SdlPumpEvents(int waitMs);
 void SdlPresent();
+// Milliseconds until a changed screen may be shown, -1 when it is unchanged.
+int SdlFrameDueInMs();
 void SdlQueueTone(double freq, double soundSecs, double totalSecs);
 double SdlQueuedAudioSecs();
 bool SdlOpen(bool needsDisplay);

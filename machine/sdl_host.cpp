@@ -258,6 +258,12 @@ void PresentIfDue() {
     SdlPresent();
 }
 
+int SdlFrameDueInMs() {
+    if (!gWindow || (!gForcePresent && gScreen.version == gPresentedVersion)) return -1;
+    Uint32 since = SDL_GetTicks() - gLastPresent;
+    return since >= 16 ? 0 : static_cast<int>(16 - since);
+}
+
 void SdlQueueTone(double freq, double soundSecs, double totalSecs) {
     if (!gAudio) return;
     size_t on = static_cast<size_t>(soundSecs * kAudioRate);

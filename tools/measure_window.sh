@@ -28,7 +28,7 @@ cd "$work"
 start=$(date +%s.%N)
 ./quorvel 2>"$work/stderr.log" &
 game=$!
-xdotool search --sync --onlyvisible --name Quorvel >/dev/null
+until xdotool search --onlyvisible --name Quorvel >/dev/null 2>&1; do sleep 0.005; done
 mapped=$(date +%s.%N)
 echo "window mapped after: $(echo "$mapped - $start" | bc) s (target 0.1 s)"
 
