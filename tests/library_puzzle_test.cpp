@@ -8,6 +8,8 @@ using libtest::GameFolder;
 
 class PuzzleFiles : public GameFolder {};
 
+std::vector<std::string> Lines(int n, const std::string& line) { return std::vector<std::string>(n, line); }
+
 TEST_F(PuzzleFiles, LoadPuzzleFillsTheRecordAsTheLettersSay) {
     Write("PUZZLES/ONE.QVP", {"42|RIVER|HILLS|300|N|BRICK|extra", "0123956425", "info two", "info three",
                               "STONE|2,3|KHC", "   ", "", "TONE|1,4|PVU", "NOTES|4,2|XH", "ONSET|0,0|OU",
@@ -123,8 +125,6 @@ TEST_F(PuzzleFiles, IndexAndHeadersFollowTheIndexOrder) {
     EXPECT_EQ(gLibrary.CollectionFiles[1], "C_1");
 }
 
-std::vector<std::string> Lines(int n, const std::string& line) { return std::vector<std::string>(n, line); }
-
 // Malformed or out-of-bounds data end the program with the file, the line and
 // the fault, before anything is written.
 struct BadData {
@@ -176,6 +176,25 @@ TEST_F(PuzzleFiles, MalformedDataStopWithFileLineAndFault) {
         EXPECT_NE(LastEndMessage().find(c.expected), std::string::npos) << c.label << ": " << LastEndMessage();
         EXPECT_TRUE(std::filesystem::is_empty(root / "save")) << c.label;
     }
+}
+
+TEST_F(PuzzleFiles, TheFormatsFullCapacityIsAccepted) {
+    std::vector<std::string> puzzle = {"1|T|N|N|N|N", "", "", ""};
+    for (int i = 0; i < 129; ++i) puzzle.push_back("W" + std::to_string(i) + "|0,0|OU");
+    Write("PUZZLES/FULL.QVP", puzzle);
+    Write("PUZZLES/ALLPUZ.DAT", Lines(512, "FULL"));
+    Write("PUZZLES/ALLCOL.DAT", Lines(128, "C"));
+    ASSERT_EQ(RunHeadless([] {
+                  LoadPuzzleIndex();
+                  LoadPuzzle("FULL");
+              }),
+              0)
+        << LastEndMessage();
+    EXPECT_EQ(gLibrary.PuzzleCount, 512);
+    EXPECT_EQ(gLibrary.CollectionCount, 128);
+    EXPECT_EQ(gPuzzle.WordCount, 129);
+    EXPECT_EQ(gPuzzle.Words[128], "W128");
+    EXPECT_EQ(gPuzzle.UncommonTotal, 129);
 }
 
 TEST_F(PuzzleFiles, UnsafeNamesGivenToTheReadersAreRefused) {

@@ -222,6 +222,34 @@ TEST(ShippedPuzzles, TheMakerRemakesThemByteForByte) {
     fs::remove_all(out);
 }
 
+TEST(QvmakerMake, GivenKeysMakeCheckedPuzzles) {
+    if (!Lists().ok) GTEST_SKIP() << "SCOWL word lists not installed";
+    MakeOptions options;
+    options.keys = {"PLANET", "GARDEN", "STONES"};
+    options.keysOnly = true;
+    options.puzzles = 3;
+    fs::path out = fs::path(::testing::TempDir()) / "qvkeys";
+    fs::remove_all(out);
+    options.outFolder = out.string();
+    std::string why;
+    ASSERT_TRUE(MakeSet(Lists().index, Lists().blocklist, options, why)) << why;
+    std::set<std::string> keys;
+    for (const auto& name : ReadLines(out / "ALLPUZ.DAT"))
+        for (const auto& line : ReadLines(out / (name + ".QVP")))
+            if (line.find("|K") != std::string::npos) keys.insert(line.substr(0, line.find('|')));
+    EXPECT_EQ(keys, (std::set<std::string>{"PLANET", "GARDEN", "STONES"}));
+    CheckOptions withWords;
+    withWords.words = &Lists().index;
+    withWords.blocklist = &Lists().blocklist;
+    std::vector<Problem> problems = CheckPaths({out.string()}, withWords);
+    EXPECT_TRUE(problems.empty()) << Describe(problems);
+    options.keys = {"PLANETS", "XYZZY"};   // "XYZZY" spells too little to make a puzzle
+    options.puzzles = 2;
+    EXPECT_FALSE(MakeSet(Lists().index, Lists().blocklist, options, why));
+    EXPECT_NE(why.find("only 1 of the 2 puzzles"), std::string::npos) << why;
+    fs::remove_all(out);
+}
+
 TEST(QvmakerWords, SubWordsUseEachLetterAsOftenAsTheKeyHasIt) {
     WordIndex index;
     for (const char* w : {"STONE", "NOTES", "TONE", "NOTE", "ONE", "SET", "TOTS", "TOSS", "TEEN", "STONES", "ON"})

@@ -293,7 +293,7 @@ bool MakeSet(const WordIndex& index, const Blocklist& blocklist, const MakeOptio
         }
     }
     if (static_cast<int>(made.size()) < options.puzzles) {
-        whyNot = "only " + std::to_string(made.size()) + " puzzles could be made";
+        whyNot = "only " + std::to_string(made.size()) + " of the " + std::to_string(options.puzzles) + " puzzles could be made";
         return false;
     }
 
