@@ -39,28 +39,6 @@ TEST_F(TindrelCommandLine, NoBlankIsAnIncorrectCommandLine) {
     EXPECT_EQ(ScreenRows(), OnScreen(want));
 }
 
-// The colours of every made bitmap are in palette order black, 1, 2, 3 at
-// indexes 0 to 3 unless a case says otherwise.
-struct PaletteCase {
-    const char* what;
-    std::vector<ColorRgb> palette;
-    int want;   // 0: no palette detected
-};
-
-std::vector<PaletteCase> PaletteCases() {
-    std::vector<PaletteCase> cases;
-    for (int p = 1; p <= 6; ++p) cases.push_back({"palette", Padded(CgaColors(p)), p});
-    cases.push_back({"3 with red for magenta is 5", Padded({{0, 0, 0}, {0, 191, 191}, {191, 0, 0}, {191, 191, 191}}), 5});
-    cases.push_back({"5 with magenta for red is 3", Padded({{0, 0, 0}, {0, 191, 191}, {191, 0, 191}, {191, 191, 191}}), 3});
-    cases.push_back({"4 with red for magenta is 6", Padded({{0, 0, 0}, {0, 255, 255}, {255, 0, 0}, {255, 255, 255}}), 6});
-    cases.push_back({"6 with magenta for red is 4", Padded({{0, 0, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 255}}), 4});
-    cases.push_back({"magenta one short of 4", Padded({{0, 0, 0}, {0, 255, 255}, {254, 0, 255}, {255, 255, 255}}), 0});
-    cases.push_back({"3 and 5 mixed: five colours", Padded({{0, 0, 0}, {0, 191, 191}, {191, 0, 191}, {191, 191, 191}, {191, 0, 0}}), 0});
-    cases.push_back({"no black among the four", {{0, 255, 255}, {255, 0, 255}, {255, 255, 255}, {255, 255, 0}}, 0});
-    cases.push_back({"four colours at any indexes", {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {0, 255, 255}, {255, 0, 0}}, 6});
-    return cases;
-}
-
 using TindrelPalette = TindrelTest;
 
 TEST_F(TindrelPalette, DetectsTheSixPalettesAndTellsTheNearMissesApart) {
