@@ -157,12 +157,12 @@ TEST_F(TindrelTools, ImageMagickBitmaps) {
 }
 
 // The program itself, as a script runs it: errors go to standard error as
-// one line with status 1, the usage to standard output.
+// one line with status 1, the usage and the report to standard output.
 TEST_F(TindrelTools, TheProgramsStatusAndOutput) {
     std::string program = std::string(QV_GAME_DIR) + "/tindrel";
     if (!HostExists(program)) GTEST_SKIP() << "tindrel is not built";
     auto run = [&](const std::string& args) {
-        std::string cmd = "cd '" + root + "' && timeout 20 '" + program + "' " + args + " >out.txt 2>err.txt";
+        std::string cmd = "cd '" + root + "' && env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 '" + program + "' " + args + " >out.txt 2>err.txt";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
@@ -182,4 +182,11 @@ TEST_F(TindrelTools, TheProgramsStatusAndOutput) {
     EXPECT_EQ(run("big.bmp out.pic 0 0 9 9"), 1);
     EXPECT_EQ(ReadHostFile(Host("err.txt")), "big.bmp is 320x201 pixels, larger than the 320x200 screen\n");
     EXPECT_FALSE(HostExists(Host("out.pic")));
+
+    // Without a display the report follows at once.
+    Write("fine.bmp", MakeBmp(320, 200, Padded(CgaColors(5)), Busy));
+    EXPECT_EQ(run("FINE.BMP Fine.Pic 0 0 319 199"), 0);
+    EXPECT_EQ(ReadHostFile(Host("out.txt")), "Detected Palette:  5\nUse the following QBasic code:OUT 985,32:OUT 984,46\n");
+    EXPECT_EQ(ReadHostFile(Host("err.txt")), "");
+    ExpectPicture("fine.pic", 0, 0, 320, 200, Busy);
 }
