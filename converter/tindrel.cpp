@@ -252,4 +252,8 @@ void RunConverter(const std::string& commandLine) {
     Report();
 }
 
-void TindrelMain() { RunConverter(CommandLine()); }
+// The user names the files to read and write: they may lie anywhere.
+void TindrelMain() {
+    AllowHostPaths(true);
+    RunConverter(CommandLine());
+}

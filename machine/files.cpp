@@ -14,6 +14,9 @@
 
 static std::string gRoot = ".";
 static bool gFailBeforeRename = false;
+static bool gHostPaths = false;
+
+void AllowHostPaths(bool allow) { gHostPaths = allow; }
 
 void SetGameRoot(const std::string& hostFolder) { gRoot = hostFolder.empty() ? "." : hostFolder; }
 const std::string& GameRoot() { return gRoot; }
@@ -61,7 +64,7 @@ static bool MatchEntry(const std::string& folder, const std::string& name, std::
         found = name;
         return true;
     }
-    DIR* d = ::opendir(folder.c_str());
+    DIR* d = ::opendir(folder.empty() ? "/" : folder.c_str());
     if (!d) return false;
     bool ok = false;
     while (dirent* e = ::readdir(d)) {
@@ -78,12 +81,17 @@ static bool MatchEntry(const std::string& folder, const std::string& name, std::
 std::string HostPath(const std::string& dosName, bool forCreate, std::string* whyNot) {
     std::vector<std::string> parts = NameParts(dosName);
     std::string path = gRoot;
+    if (gHostPaths && !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\')) path = "";
     if (parts.empty()) {
         if (whyNot) *whyNot = "File not found";
         return "";
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         bool last = i + 1 == parts.size();
+        if (parts[i] == ".." && gHostPaths && !last) {
+            path += "/..";
+            continue;
+        }
         if (parts[i] == "..") {  // never leaves the game's folder
             if (whyNot) *whyNot = "Path not found";
             return "";

@@ -26,6 +26,10 @@ struct DosFile {
 
 // The host folder that ".\" stands for (default: the current directory).
 void SetGameRoot(const std::string& hostFolder);
+// For tools that open files the user names (the converter): names may also be
+// absolute ("/home/...") or climb with "..".  The game never allows this, so
+// no data file can point outside its folders.
+void AllowHostPaths(bool allow);
 const std::string& GameRoot();
 
 // Host path for a DOS name.  forCreate: the last part may be missing (it is

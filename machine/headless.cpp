@@ -112,6 +112,7 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     ClearRenderedSound();
     ResetRandom();
     FailNextReplaceBeforeRename(false);
+    AllowHostPaths(false);
 }
 
 bool IsHeadless() { return gMachine.headless; }

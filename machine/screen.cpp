@@ -31,6 +31,7 @@ static void ForgetCells(int ax, int ay, int bx, int by) {
 }
 
 void OpenGraphics() {
+    std::memset(gScreen.continued, 0, sizeof gScreen.continued);
     std::memset(gScreen.pixels, 0, sizeof gScreen.pixels);
     std::memset(gScreen.grid40, 0, sizeof gScreen.grid40);
     gScreen.textMode = false;
@@ -42,6 +43,7 @@ void OpenGraphics() {
 }
 
 void OpenTextScreen() {
+    std::memset(gScreen.continued, 0, sizeof gScreen.continued);
     std::memset(gScreen.text80, ' ', sizeof gScreen.text80);
     gScreen.textMode = true;
     gScreen.cursorRow = gScreen.cursorCol = 1;
@@ -49,6 +51,7 @@ void OpenTextScreen() {
 }
 
 void ClearScreen() {
+    std::memset(gScreen.continued, 0, sizeof gScreen.continued);
     if (gScreen.textMode) {
         std::memset(gScreen.text80, ' ', sizeof gScreen.text80);
     } else {
@@ -246,6 +249,8 @@ void Locate(int row, int col) {
 }
 
 static void ScrollUp() {
+    std::memmove(gScreen.continued, gScreen.continued + 1, 24 * sizeof(bool));
+    gScreen.continued[24] = false;
     if (gScreen.textMode) {
         std::memmove(gScreen.text80[0], gScreen.text80[1], 24 * 80);
         std::memset(gScreen.text80[24], ' ', 80);
@@ -257,7 +262,7 @@ static void ScrollUp() {
     }
 }
 
-static void NextLine() {
+static void NextLine(bool wrapped = false) {
     gScreen.cursorCol = 1;
     if (gScreen.cursorRow >= 25) {
         ScrollUp();
@@ -265,11 +270,12 @@ static void NextLine() {
     } else {
         ++gScreen.cursorRow;
     }
+    gScreen.continued[gScreen.cursorRow - 1] = wrapped;
 }
 
 static void PutChar(uint8_t code) {
     int cols = gScreen.textMode ? 80 : 40;
-    if (gScreen.cursorCol > cols) NextLine();
+    if (gScreen.cursorCol > cols) NextLine(true);
     int r = gScreen.cursorRow, c = gScreen.cursorCol;
     if (gScreen.textMode) {
         gScreen.text80[r - 1][c - 1] = static_cast<char>(code);

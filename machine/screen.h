@@ -17,6 +17,7 @@ struct ScreenState {
     bool textMode = false;          // 80-column text screen showing
     char text80[25][80] = {};       // the text screen's characters
     char grid40[25][40] = {};       // characters printed in the graphics text grid
+    bool continued[25] = {};        // the row goes on from the row above (printing wrapped)
     int cursorRow = 1, cursorCol = 1;
     uint8_t colorSelect = 0x20;     // CGA port 3D9h
     uint8_t modeControl = 0x2A;     // CGA port 3D8h

@@ -39,8 +39,8 @@ void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
 }
 
 // The final text screen: the text screen's lines when it shows, else the
-// lines printed in the graphics text grid; trailing blanks and blank lines
-// dropped.
+// lines printed in the graphics text grid.  Rows that a long line wrapped
+// onto join that line again; trailing blanks and blank lines are dropped.
 void CaptureFinalText() {
     gMachine.finalText.clear();
     for (int r = 0; r < 25; ++r) {
@@ -55,9 +55,11 @@ void CaptureFinalText() {
         }
         for (char& ch : line)
             if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        gMachine.finalText.push_back(line);
+        if (gScreen.continued[r] && !gMachine.finalText.empty()) gMachine.finalText.back() += line;
+        else gMachine.finalText.push_back(line);
     }
+    for (auto& line : gMachine.finalText)
+        while (!line.empty() && line.back() == ' ') line.pop_back();
     while (!gMachine.finalText.empty() && gMachine.finalText.back().empty()) gMachine.finalText.pop_back();
 }
 

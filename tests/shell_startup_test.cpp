@@ -127,6 +127,8 @@ TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
     EXPECT_FALSE(HostExists(dir + "/QUORVEL.CFG"));
     EXPECT_EQ("ERROR: Please change directory to the on", GridRow(1));
     EXPECT_EQ("e where quorvel is installed", GridRow(2));
+    EXPECT_EQ((std::vector<std::string>{"ERROR: Please change directory to the one where quorvel is installed"}),
+              FinalTextLines()) << "the wrapped line comes out whole";
 }
 
 TEST_F(Game, TheHiddenTKeyRunsTheColourDemoAndAsksAgain) {
