@@ -13,6 +13,7 @@
 #include "library/puzzle_library.h"
 #include "machine/files.h"
 #include "machine/headless.h"
+#include "tests/test_support.h"
 
 namespace libtest {
 
@@ -27,11 +28,8 @@ protected:
     std::filesystem::path root;
 
     void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "qvlib_XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-        root = buf.data();
+        root = MakeTempGameDir();
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root / "PUZZLES");
         std::filesystem::create_directories(root / "save");
         StartHeadless(root.string());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/qvmaker/checker.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ Files ValidSet() {
 }
 
 fs::path FreshFolder() {
-    std::string tmpl = ::testing::TempDir() + "qvcheck_XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) return {};
-    return buf.data();
+    return MakeTempGameDir();
 }
 
 void WriteSet(const fs::path& dir, const Files& files, bool crlf = true) {

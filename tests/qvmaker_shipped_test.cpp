@@ -16,6 +16,7 @@
 #include "render/helpers.h"
 #include "tools/qvmaker/checker.h"
 #include "tools/qvmaker/maker.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -78,11 +79,8 @@ TEST(ShippedPuzzles, PassTheChecker) {
 }
 
 TEST(ShippedPuzzles, TheGamesReadersLoadThemAll) {
-    std::string tmpl = ::testing::TempDir() + "qvship_XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    fs::path root = buf.data();
+    fs::path root = MakeTempGameDir();
+    ASSERT_FALSE(root.empty());
     fs::copy(kData, root / "PUZZLES");
     fs::create_directories(root / "save");
     StartHeadless(root.string());
@@ -209,8 +207,7 @@ TEST(ShippedPuzzles, TheMakerRemakesThemByteForByte) {
     std::string why;
     ASSERT_TRUE(ReadPlan((kMaker / "shipped_plan.txt").string(), options.plan, why)) << why;
     options.seed = 1997;   // as in make_shipped.sh
-    fs::path out = fs::path(::testing::TempDir()) / "qvremake";
-    fs::remove_all(out);
+    fs::path out = fs::path(MakeTempGameDir()) / "qvremake";
     options.outFolder = out.string();
     ASSERT_TRUE(MakeSet(Lists().index, Lists().blocklist, options, why)) << why;
     size_t files = 0;
@@ -228,8 +225,7 @@ TEST(QvmakerMake, GivenKeysMakeCheckedPuzzles) {
     options.keys = {"PLANET", "GARDEN", "STONES"};
     options.keysOnly = true;
     options.puzzles = 3;
-    fs::path out = fs::path(::testing::TempDir()) / "qvkeys";
-    fs::remove_all(out);
+    fs::path out = fs::path(MakeTempGameDir()) / "qvkeys";
     options.outFolder = out.string();
     std::string why;
     ASSERT_TRUE(MakeSet(Lists().index, Lists().blocklist, options, why)) << why;

@@ -14,13 +14,13 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/picture_file.h"
+#include "tests/test_support.h"
 
 namespace renderfix {
 
 inline std::string MakeGameRoot() {
-    std::string pattern = testing::TempDir() + "/qv_render_XXXXXX";
-    char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
+    std::string pattern = MakeTempGameDir();
+    EXPECT_FALSE(pattern.empty());
     std::filesystem::create_directories(pattern + "/assets");
     std::filesystem::create_directories(pattern + "/patdata");
     return pattern;

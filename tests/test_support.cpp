@@ -5,8 +5,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+// Every folder made here goes when the test program ends.
+static std::vector<std::string>& MadeDirs() {
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+static void RemoveMadeDirs() {
+    std::error_code ec;
+    for (const auto& d : MadeDirs()) std::filesystem::remove_all(d, ec);
+}
 
 std::string MakeTempGameDir() {
     std::string tmpl = testing::TempDir() + "qvgameXXXXXX";
@@ -14,6 +26,8 @@ std::string MakeTempGameDir() {
     buf.push_back('\0');
     char* dir = mkdtemp(buf.data());
     if (!dir) return "";
+    if (MadeDirs().empty()) std::atexit(RemoveMadeDirs);
+    MadeDirs().push_back(dir);
     return dir;
 }
 
