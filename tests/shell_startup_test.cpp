@@ -395,6 +395,11 @@ TEST(ExitScreenLines, SessionStatistics) {
     struct Case { int16_t secs, words; std::vector<std::string> rows; };
     const Case cases[] = {
         {0, 0, {"Thanks for playing Quorvel..", ""}},
+        {0, 12, {"Thanks for playing Quorvel..", ""}},
+        {59, 12, {"Thanks for playing Quorvel..", "[Session Statistics]", "Play Time:  59 Seconds",
+                  "Valid Words Found: 12 ", "Speed:  12.20339 words per minute"}},
+        {60, 12, {"Thanks for playing Quorvel..", "[Session Statistics]", "Play Time:  1 Minutes  0 Secs",
+                  "Valid Words Found: 12 ", "Speed:  12 words per minute"}},
         {59, 0, {"Thanks for playing Quorvel..", "[Session Statistics]", "Play Time:  59 Seconds",
                  "Valid Words Found: 0 ", ""}},
         {60, 3, {"Thanks for playing Quorvel..", "[Session Statistics]", "Play Time:  1 Minutes  0 Secs",
