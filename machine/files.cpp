@@ -316,6 +316,14 @@ void FileDelete(const std::string& dosName) {
     if (::unlink(path.c_str()) != 0) FileFailure("Permission denied", dosName);
 }
 
+bool FileCanCreate(const std::string& dosName) {
+    std::string path = HostPath(dosName, true);
+    if (path.empty() || IsDir(path)) return false;
+    if (Exists(path)) return ::access(path.c_str(), W_OK) == 0;
+    std::string folder = path.substr(0, path.rfind('/'));
+    return ::access(folder.empty() ? "/" : folder.c_str(), W_OK) == 0;
+}
+
 void MakeFolder(const std::string& dosName) {
     std::string path = gRoot;
     for (const auto& part : NameParts(dosName)) {

@@ -70,6 +70,9 @@ bool FileReadBytes(DosFile& file, std::vector<uint8_t>& bytes, size_t count);  /
 // 1 for an existing file (hidden ones too), 0 for a folder or nothing.
 int HostFileExists(const std::string& dosName);
 void FileDelete(const std::string& dosName);
+// Whether a file of that name could be written now (its folder exists and
+// may be written to, and the file itself, if there, too).
+bool FileCanCreate(const std::string& dosName);
 // Creates a folder (and its parents) under the game root when missing.
 void MakeFolder(const std::string& dosName);
 

@@ -141,7 +141,8 @@ void QuickSetup() {
     }
 
     PrintText("Attempting Save...", false);
-    WriteConfig();
+    // A folder that cannot be written to is reported as a failed save.
+    if (FileCanCreate(kConfigFile)) WriteConfig();
     bool saved = FileExists(kConfigFile) == 1;
     if (saved) DrawCellText("Saved!", CursorRow(), 18, 1, 0);
     else DrawCellText("Failed!", CursorRow(), 18, 2, 3);

@@ -119,6 +119,14 @@ TEST_F(Game, QuickSetupCanBeLeftWithoutWritingAnything) {
     }
 }
 
+TEST_F(Game, QuickSetupReportsASaveThatCannotBeMade) {
+    Start(false);
+    ::mkdir((dir + "/QUORVEL.CFG").c_str(), 0755);   // a folder stands where the file belongs
+    ScriptKeys(" yyyc");
+    EXPECT_EQ(1, Run());
+    EXPECT_EQ((std::vector<std::string>{"Config was not saved - Quorvel may not work"}), FinalTextLines());
+}
+
 TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
     Start(false);
     ::unlink((dir + "/quorvel").c_str());
