@@ -19,19 +19,17 @@ constexpr int kFieldRoom = 128;
 
 struct CgaPalette {
     ColorRgb colours[4];     // black, then colours 1 to 3
-    int selectOffset;        // added to the background in the colour-select register
-    bool modeControl;        // palettes 5 and 6 also set the mode-control register
     const char* statement;
 };
 
 const CgaPalette kCgaPalettes[7] = {
     {},
-    {{{0, 0, 0}, {0, 191, 0}, {191, 0, 0}, {191, 191, 0}}, 0, false, "OUT 985,0"},
-    {{{0, 0, 0}, {0, 255, 0}, {255, 0, 0}, {255, 255, 0}}, 16, false, "OUT 985,16"},
-    {{{0, 0, 0}, {0, 191, 191}, {191, 0, 191}, {191, 191, 191}}, 32, false, "OUT 985,32"},
-    {{{0, 0, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 255}}, 48, false, "OUT 985,48"},
-    {{{0, 0, 0}, {0, 191, 191}, {191, 0, 0}, {191, 191, 191}}, 32, true, "OUT 985,32:OUT 984,46"},
-    {{{0, 0, 0}, {0, 255, 255}, {255, 0, 0}, {255, 255, 255}}, 16, true, "OUT 985,16:OUT 984,46"},
+    {{{0, 0, 0}, {0, 191, 0}, {191, 0, 0}, {191, 191, 0}}, "OUT 985,0"},
+    {{{0, 0, 0}, {0, 255, 0}, {255, 0, 0}, {255, 255, 0}}, "OUT 985,16"},
+    {{{0, 0, 0}, {0, 191, 191}, {191, 0, 191}, {191, 191, 191}}, "OUT 985,32"},
+    {{{0, 0, 0}, {0, 255, 255}, {255, 0, 255}, {255, 255, 255}}, "OUT 985,48"},
+    {{{0, 0, 0}, {0, 191, 191}, {191, 0, 0}, {191, 191, 191}}, "OUT 985,32:OUT 984,46"},
+    {{{0, 0, 0}, {0, 255, 255}, {255, 0, 0}, {255, 255, 255}}, "OUT 985,16:OUT 984,46"},
 };
 
 const char* const kUsage[] = {
@@ -137,7 +135,7 @@ void WaitPreviewKey() {
 void Preview(const std::string& pictureName, ImageBlock& block) {
     if (gConverter.detectedPalette != 0) {
         int16_t p = gConverter.detectedPalette, background = 0;
-        SelectCgaPalette(p, background);
+        OpenWithCgaPalette(p, background, false);
         PutBlock(0, 0, block, PUT_PSET);
     }
     LoadPicture(pictureName, block);
@@ -187,17 +185,6 @@ std::string PaletteStatement(int16_t paletteNo) {
     return kCgaPalettes[paletteNo].statement;
 }
 
-void SelectCgaPalette(int16_t& paletteNo, int16_t& background) {
-    if (background < 0) background = 0;
-    if (background > 15) background = 15;
-    if (paletteNo < 1) paletteNo = 1;
-    if (paletteNo > 6) paletteNo = 6;
-    // Setting the mode afresh clears the screen and the adapter's palette.
-    OpenGraphics();
-    WriteColorSelect(background + kCgaPalettes[paletteNo].selectOffset);
-    if (kCgaPalettes[paletteNo].modeControl) WriteModeControl(0x2E);
-}
-
 void RunConverter(const std::string& commandLine) {
     gConverter.distinctColors.clear();
     gConverter.colorCount = 0;
@@ -225,7 +212,7 @@ void RunConverter(const std::string& commandLine) {
     // From here on the graphics screen shows; errors go out as the
     // program's last word.
     int16_t palette = 2, background = 0;
-    SelectCgaPalette(palette, background);
+    OpenWithCgaPalette(palette, background, false);
 
     if (pictureName.empty()) FatalError("No picture file name given (the second field is empty)");
     CheckRectangle(startX, startY, endX, endY);

@@ -28,10 +28,6 @@ std::string GetField(int16_t n, const std::string& separator, const std::string&
 // The CGA palette statement tindrel reports for palette 1..6.
 std::string PaletteStatement(int16_t paletteNo);
 
-// Selects CGA palette 1..6 on a background 0..15 through the CGA registers
-// (both clamped in place); clears the graphics screen.
-void SelectCgaPalette(int16_t& paletteNo, int16_t& background);
-
 // Runs the converter on a command line (the text after the program name).
 // Ends the program with status 1 on an error.
 void RunConverter(const std::string& commandLine);

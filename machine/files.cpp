@@ -150,8 +150,6 @@ void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
     }
 }
 
-bool FileIsOpen(const DosFile& file) { return file.handle != nullptr; }
-
 void FileClose(DosFile& file) {
     if (!file.handle) return;
     bool failed = std::fflush(file.handle) != 0;

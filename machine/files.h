@@ -45,7 +45,6 @@ std::string HostPath(const std::string& dosName, bool forCreate, std::string* wh
 // until the new one is complete.
 void FileOpen(DosFile& file, const std::string& dosName, FileMode mode);
 void FileClose(DosFile& file);
-bool FileIsOpen(const DosFile& file);
 
 // Reads the characters up to CR LF (a bare LF, or the end of the file, also
 // ends a line).  Returns false when the file was already at its end.

@@ -115,7 +115,6 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     AllowHostPaths(false);
 }
 
-bool IsHeadless() { return gMachine.headless; }
 void SetCommandLine(const std::string& text) { gMachine.commandLine = text; }
 
 void ScriptKeys(const std::string& keys) {
@@ -157,10 +156,8 @@ void ScriptCall(std::function<void()> action) {
     gSteps.push_back(s);
 }
 
-bool ScriptDone() { return gAt >= gSteps.size(); }
 double VirtualNow() { return gMachine.virtualNow; }
 long PollCount() { return gMachine.polls; }
-void SetPollStep(double secs) { gMachine.pollStep = secs; }
 
 int RunHeadless(const std::function<void()>& entry) {
     int status = 0;

@@ -12,7 +12,6 @@ constexpr int kScriptEnded = 99;
 // at secsSinceMidnight, empty key script, tune state and sound buffer reset,
 // the random generator unseeded, and the game root set to gameRoot.
 void StartHeadless(const std::string& gameRoot, double secsSinceMidnight = 12 * 3600.0);
-bool IsHeadless();
 // The command line the program sees (the text after its name).
 void SetCommandLine(const std::string& text);
 
@@ -22,11 +21,9 @@ void ScriptWaitSecs(double secs);                // virtual seconds before the n
 void ScriptWaitPolls(int polls);
 void ScriptWaitUntil(std::function<bool()> condition);
 void ScriptCall(std::function<void()> action);   // runs between polls (e.g. to dump the screen)
-bool ScriptDone();
 
 double VirtualNow();       // virtual seconds since midnight (not wrapped)
 long PollCount();
-void SetPollStep(double secs);   // clock advance per poll (default 0.005 s)
 
 // Runs entry headless, catching the program's end; returns its status.
 // Final text and the error message are then in FinalTextLines()/LastEndMessage().

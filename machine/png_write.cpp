@@ -9,37 +9,23 @@
 #include "machine/screen.h"
 
 // The screen as RGB rows: the graphics screen at 320x200, the text screen at
-// 640x200 in light grey on black.
+// 640x200.
 static void ScreenRgb(int& w, int& h, std::vector<uint8_t>& rgb) {
-    if (gScreen.textMode) {
-        w = 640;
-        h = 200;
-        rgb.assign(w * h * 3, 0);
-        for (int r = 0; r < 25; ++r)
-            for (int c = 0; c < 80; ++c) {
-                const uint8_t* g = Glyph8x8(static_cast<uint8_t>(gScreen.text80[r][c]));
-                for (int y = 0; y < 8; ++y)
-                    for (int x = 0; x < 8; ++x)
-                        if (g[y] & (0x80 >> x)) {
-                            uint8_t* p = &rgb[((r * 8 + y) * w + c * 8 + x) * 3];
-                            p[0] = p[1] = p[2] = 0xAA;
-                        }
-            }
-        return;
-    }
-    w = kScreenW;
     h = kScreenH;
+    w = gScreen.textMode ? 640 : kScreenW;
     rgb.resize(w * h * 3);
-    uint32_t shown[4];
-    for (int i = 0; i < 4; ++i) shown[i] = ShownRgb(i);
-    for (int y = 0; y < h; ++y)
+    uint8_t indexes[640];
+    uint32_t colours[4];
+    for (int y = 0; y < h; ++y) {
+        ShownRow(y, indexes, colours);
         for (int x = 0; x < w; ++x) {
-            uint32_t c = shown[gScreen.pixels[y][x] & 3];
+            uint32_t c = colours[indexes[x]];
             uint8_t* p = &rgb[(y * w + x) * 3];
             p[0] = (c >> 16) & 0xFF;
             p[1] = (c >> 8) & 0xFF;
             p[2] = c & 0xFF;
         }
+    }
 }
 
 bool SaveScreenPng(const std::string& hostPath) {

@@ -343,3 +343,51 @@ int ShownColor(int colour) {
 }
 
 uint32_t ShownRgb(int colour) { return kDisplayRgb[ShownColor(colour)]; }
+
+namespace {
+
+struct CgaPalette {
+    int colours[3];     // display colours of colours 1, 2, 3 (palette mapping)
+    int selectOffset;   // added to the background for the colour-select register
+    bool mode5;         // mode-control 2Eh: the cyan, red and white set
+};
+
+const CgaPalette kCgaPalettes[7] = {
+    {{0, 0, 0}, 0, false},     {{2, 4, 6}, 0, false},   {{10, 12, 14}, 16, false}, {{3, 5, 7}, 32, false},
+    {{11, 13, 15}, 48, false}, {{3, 4, 7}, 32, true},   {{11, 12, 15}, 16, true},
+};
+
+}  // namespace
+
+void OpenWithCgaPalette(int16_t& paletteNo, int16_t& background, bool mapping) {
+    if (background < 0) background = 0;
+    if (background > 15) background = 15;
+    if (paletteNo < 1) paletteNo = 1;
+    if (paletteNo > 6) paletteNo = 6;
+    // As switching to the two-colour mode and back does.
+    OpenGraphics();
+    const CgaPalette& row = kCgaPalettes[paletteNo];
+    if (mapping) {
+        MapColor(0, background);
+        for (int i = 0; i < 3; ++i) MapColor(i + 1, row.colours[i]);
+    } else {
+        WriteColorSelect(background + row.selectOffset);
+        if (row.mode5) WriteModeControl(0x2E);
+    }
+}
+
+int ShownRow(int y, uint8_t* indexes, uint32_t rgb[4]) {
+    if (gScreen.textMode) {
+        rgb[0] = 0x000000;
+        rgb[1] = rgb[2] = rgb[3] = 0xAAAAAA;   // light grey text on black
+        const char* chars = gScreen.text80[y / 8];
+        for (int c = 0; c < 80; ++c) {
+            uint8_t bits = Glyph8x8(static_cast<uint8_t>(chars[c]))[y % 8];
+            for (int x = 0; x < 8; ++x) indexes[c * 8 + x] = (bits & (0x80 >> x)) ? 1 : 0;
+        }
+        return 640;
+    }
+    for (int i = 0; i < 4; ++i) rgb[i] = ShownRgb(i);
+    std::memcpy(indexes, gScreen.pixels[y], kScreenW);
+    return kScreenW;
+}

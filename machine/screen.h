@@ -54,9 +54,21 @@ void MapColor(int attribute, int displayColour);
 void WriteColorSelect(int value);          // port 3D9h
 void WriteModeControl(int value);          // port 3D8h
 
+// Resets the graphics mode (the screen is cleared and the adapter's palette
+// starts afresh) and shows CGA palette 1..6 on background colour 0..15, both
+// clamped and handed back.  With mapping, the colours are set through palette
+// mapping (EGA/VGA adapters); otherwise through the colour-select and
+// mode-control registers.
+void OpenWithCgaPalette(int16_t& paletteNo, int16_t& background, bool mapping);
+
 // The display colour (0..15) each of colours 0..3 shows now.
 int ShownColor(int colour);
 uint32_t ShownRgb(int colour);
+
+// One row of what the screen shows: 320 pixels of the graphics screen or 640
+// of the text screen, as indexes into `rgb` (the colours they show).  Returns
+// the row's width.
+int ShownRow(int y, uint8_t* indexes, uint32_t rgb[4]);
 
 // The 8x8 character set: 8 rows of a character, bit 7 leftmost.
 const uint8_t* Glyph8x8(uint8_t code);

@@ -204,14 +204,12 @@ void SdlPresent() {
     int ox = (W - dw) / 2, oy = (H - dh) / 2;
     SDL_LockSurface(surf);
     Uint32 black = SDL_MapRGB(surf->format, 0, 0, 0);
-    Uint32 colours[4];
-    for (int i = 0; i < 4; ++i) {
-        uint32_t c = ShownRgb(i);
-        colours[i] = SDL_MapRGB(surf->format, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
-    }
-    Uint32 grey = SDL_MapRGB(surf->format, 0xAA, 0xAA, 0xAA);
     std::vector<int> srcX(dw);
     for (int x = 0; x < dw; ++x) srcX[x] = x * srcW / dw;
+    uint8_t indexes[640];
+    uint32_t rgb[4];
+    Uint32 colours[4];
+    int rowAt = -1;
     int bpp = surf->format->BytesPerPixel;
     for (int y = 0; y < H; ++y) {
         uint8_t* row = static_cast<uint8_t*>(surf->pixels) + y * surf->pitch;
@@ -225,19 +223,15 @@ void SdlPresent() {
             continue;
         }
         int sy = (y - oy) * srcH / dh;
+        if (sy != rowAt) {
+            ShownRow(sy, indexes, rgb);
+            for (int i = 0; i < 4; ++i)
+                colours[i] = SDL_MapRGB(surf->format, (rgb[i] >> 16) & 0xFF, (rgb[i] >> 8) & 0xFF, rgb[i] & 0xFF);
+            rowAt = sy;
+        }
         for (int x = 0; x < ox; ++x) put(x, black);
         for (int x = ox + dw; x < W; ++x) put(x, black);
-        if (gScreen.textMode) {
-            int r = sy / 8, gy = sy % 8;
-            for (int x = 0; x < dw; ++x) {
-                int sx = srcX[x];
-                const uint8_t* g = Glyph8x8(static_cast<uint8_t>(gScreen.text80[r][sx / 8]));
-                put(ox + x, (g[gy] & (0x80 >> (sx % 8))) ? grey : black);
-            }
-        } else {
-            const uint8_t* src = gScreen.pixels[sy];
-            for (int x = 0; x < dw; ++x) put(ox + x, colours[src[srcX[x]] & 3]);
-        }
+        for (int x = 0; x < dw; ++x) put(ox + x, colours[indexes[srcX[x]]]);
     }
     SDL_UnlockSurface(surf);
     SDL_UpdateWindowSurface(gWindow);

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "machine/machine_state.h"
 #include "machine/program_end.h"
@@ -44,15 +43,7 @@ void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
 void CaptureFinalText() {
     gMachine.finalText.clear();
     for (int r = 0; r < 25; ++r) {
-        std::string line;
-        if (gScreen.textMode) {
-            line.assign(gScreen.text80[r], 80);
-        } else {
-            for (int c = 0; c < 40; ++c) {
-                char ch = gScreen.grid40[r][c];
-                line += (ch >= 32 && ch < 127) ? ch : ' ';
-            }
-        }
+        std::string line = gScreen.textMode ? std::string(gScreen.text80[r], 80) : std::string(gScreen.grid40[r], 40);
         for (char& ch : line)
             if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
         if (gScreen.continued[r] && !gMachine.finalText.empty()) gMachine.finalText.back() += line;
@@ -98,7 +89,6 @@ int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay) {
     }
     int status = 0;
     std::string message;
-    bool textShown = true;
     try {
         entry();
     } catch (const ProgramEnd& e) {
@@ -107,7 +97,7 @@ int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay) {
     }
     // After an error in graphics mode the screen's text is not the program's
     // last word: only the error goes out.
-    textShown = gScreen.textMode || message.empty();
+    bool textShown = gScreen.textMode || message.empty();
     CaptureFinalText();
     SdlClose();
     if (textShown)

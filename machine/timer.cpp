@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "machine/keyboard.h"
 #include "machine/machine_state.h"
 #include "machine/system.h"
 

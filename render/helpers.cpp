@@ -10,40 +10,8 @@
 
 std::string fieldBuffer[kFieldBufferSize];
 
-struct PaletteRow {
-    int colours[3];     // display colours of colours 1, 2, 3 (palette mapping)
-    int selectOffset;   // added to the background for the colour-select register
-    bool mode5;         // mode-control 2Eh
-};
-
-static const PaletteRow kPalettes[7] = {
-    {{0, 0, 0}, 0, false},    {{2, 4, 6}, 0, false},     {{10, 12, 14}, 16, false}, {{3, 5, 7}, 32, false},
-    {{11, 13, 15}, 48, false}, {{3, 4, 7}, 32, true},    {{11, 12, 15}, 16, true},
-};
-
 void SetPalette(int16_t& paletteNo, int16_t& background) {
-    if (background < 0) background = 0;
-    if (background > 15) background = 15;
-    if (paletteNo < 1) paletteNo = 1;
-    if (paletteNo > 6) paletteNo = 6;
-    // Switching to the two-colour mode and back clears the screen and starts
-    // the adapter's palette afresh.
-    OpenGraphics();
-    const PaletteRow& row = kPalettes[paletteNo];
-    if (gSettings.CGAMode == 1) {
-        MapColor(0, background);
-        for (int i = 0; i < 3; ++i) MapColor(i + 1, row.colours[i]);
-    } else {
-        WriteColorSelect(background + row.selectOffset);
-        if (row.mode5) WriteModeControl(0x2E);
-    }
-}
-
-void SetPalette(float& paletteNo, float& background) {
-    int16_t p = static_cast<int16_t>(std::lround(paletteNo)), b = static_cast<int16_t>(std::lround(background));
-    SetPalette(p, b);
-    paletteNo = p;
-    background = b;
+    OpenWithCgaPalette(paletteNo, background, gSettings.CGAMode == 1);
 }
 
 void FileExists(const std::string& name, int16_t& result) { result = static_cast<int16_t>(HostFileExists(name)); }

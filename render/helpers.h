@@ -10,7 +10,6 @@ extern std::string fieldBuffer[kFieldBufferSize];
 // Clamps (palette 1..6, background 0..15, both handed back), resets the
 // graphics screen (clearing it) and applies the palette the way CGAMode says.
 void SetPalette(int16_t& paletteNo, int16_t& background);
-void SetPalette(float& paletteNo, float& background);
 void FileExists(const std::string& name, int16_t& result);
 int16_t FileExists(const std::string& name);
 std::string WaitKey();
