@@ -1,12 +1,12 @@
 // Readers of the puzzle, collection and index files and of the per-collection
 // progress files.  They fill the shared puzzle record, the library tables and
-// the collection play state (library/puzzle_record.h).  Malformed data end the
+// the collection play state (render/puzzle_record.h).  Malformed data end the
 // program with a message naming the file, the line and what is wrong.
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "library/puzzle_record.h"
+#include "render/puzzle_record.h"
 
 // ".\PUZZLES\ALLPUZ.DAT" into PuzzleFiles/PuzzleCount and ".\PUZZLES\ALLCOL.DAT"
 // into CollectionFiles/CollectionCount.

@@ -1,6 +1,6 @@
 #include "render/assets.h"
 
-#include "library/puzzle_record.h"
+#include "render/puzzle_record.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/helpers.h"

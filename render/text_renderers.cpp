@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "library/puzzle_record.h"
+#include "render/puzzle_record.h"
 #include "machine/screen.h"
 #include "render/assets.h"
 

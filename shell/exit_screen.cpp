@@ -9,7 +9,7 @@ void ExitScreen() {
     OpenTextScreen();
     ClearScreen();
     PrintText("Thanks for playing Quorvel..", true);
-    int16_t secs = gGame.SessionSecs, words = gGame.SessionWords;
+    int32_t secs = gGame.SessionSecs, words = gGame.SessionWords;
     if (secs > 0) {
         PrintText("[Session Statistics]", true);
         if (secs >= 60) {

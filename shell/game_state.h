@@ -6,8 +6,8 @@
 struct GameState {
     int16_t TraceOn = 0;        // 1 with the "/T" switch
     std::string BuildId;        // "101"
-    int16_t SessionSecs = 0;    // seconds played in this run, never reset
-    int16_t SessionWords = 0;   // valid words found in this run, never reset
+    int32_t SessionSecs = 0;    // seconds played in this run, never reset (past 32 767 too)
+    int32_t SessionWords = 0;   // valid words found in this run, never reset (past 32 767 too)
 };
 
 extern GameState gGame;

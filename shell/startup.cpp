@@ -8,6 +8,7 @@
 #include "machine/system.h"
 #include "machine/timer.h"
 #include "render/assets.h"
+#include "render/play_state.h"
 #include "render/helpers.h"
 #include "render/text_renderers.h"
 #include "screens/config.h"
@@ -55,6 +56,7 @@ void Swatches() {
 
 void StartUp() {
     CreateAssetBlocks();
+    CreatePlayBlocks();
     gGame.TraceOn = UpperCase(TrimBlanks(CommandLine())) == "/T" ? 1 : 0;
     if (FileExists(kConfigFile) != 1) QuickSetup();
     ReadConfig();

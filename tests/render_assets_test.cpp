@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "library/puzzle_record.h"
+#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "render_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "library/puzzle_record.h"
+#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "render_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "library/puzzle_record.h"
+#include "render/puzzle_record.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "library/puzzle_format.h"
-#include "library/puzzle_record.h"
+#include "render/puzzle_record.h"
 #include "tools/qvmaker/layout.h"
 
 namespace fs = std::filesystem;

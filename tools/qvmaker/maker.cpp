@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "library/puzzle_record.h"
+#include "render/puzzle_record.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,13 @@
+// One loaded puzzle from its set-up to its outcome.
+#pragma once
+#include <cstdint>
+
+enum class PlayOutcome : int16_t {
+    Complete,       // every board word found (progress already saved in collection play)
+    TimedOut,       // the time limit ran out
+    LimitReached,   // the invalid-word limit was reached
+    Switched,       // pause screen, key S
+};
+
+// Plays the puzzle LoadPuzzle has loaded.  Pause key X ends the program.
+PlayOutcome PlayPuzzle();
