@@ -38,6 +38,7 @@ void SdlPresent();
 int SdlFrameDueInMs();
 void SdlQueueTone(double freq, double soundSecs, double totalSecs);
 double SdlQueuedAudioSecs();
+void SdlClearAudio();
 bool SdlOpen(bool needsDisplay);
 void SdlClose();
 double RealSecondsSinceMidnight();

@@ -272,6 +272,10 @@ void SdlQueueTone(double freq, double soundSecs, double totalSecs) {
     SDL_QueueAudio(gAudio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
+void SdlClearAudio() {
+    if (gAudio) SDL_ClearQueuedAudio(gAudio);
+}
+
 double SdlQueuedAudioSecs() {
     if (!gAudio) return 0;
     return SDL_GetQueuedAudioSize(gAudio) / (2.0 * kAudioRate);

@@ -72,6 +72,10 @@ double LengthSecs(int length) { return (4.0 / (length > 0 ? length : 4)) * 60.0 
 
 }  // namespace
 
+void StopSound() {
+    if (gMachine.sdlAudio) SdlClearAudio();
+}
+
 void ResetTuneState() { gTune = TuneState(); }
 const std::vector<SoundNote>& RenderedSound() { return gRendered; }
 void ClearRenderedSound() { gRendered.clear(); }

@@ -5,6 +5,8 @@
 
 void PlayTune(const std::string& tune);
 void Beep();
+// Silences the speaker at once: a tune still sounding or queued stops.
+void StopSound();
 
 // Every note sounded since the last clear, as the speaker would play it
 // (headless runs keep them for tests; real runs keep them too).
