@@ -1,7 +1,6 @@
 // Screens whose own files are on their way: minimal forms so the game links.
 #include <string>
 
-#include "library/free_play_browser.h"
 #include "machine/keyboard.h"
 #include "render/helpers.h"
 #include "render/hud_items.h"
@@ -14,4 +13,3 @@ void GamePaused(int16_t) {}
 void BagWordsViewer() { WaitKey(); }
 void QuickHelp() { WaitKey(); }
 void TimeWaster() { WaitKey(); }
-int16_t FreePlayBrowser() { return 1; }

@@ -32,6 +32,12 @@ inline std::string LetterPuzzle(const std::string& header = "20|Letter Box|N|N|N
            "LETTER|2,2|KHC\r\nLET|1,3|PVC\r\nTREE|4,1|XHC\r\nRELET|1,7|PVU\r\nTEL|0,0|OC\r\nLEER|0,0|OU\r\n";
 }
 
+// Types a word and submits it.
+inline void Type(const std::string& word) {
+    ScriptKeys(word);
+    ScriptKey(kEnter);
+}
+
 class PlayTest : public ::testing::Test {
 protected:
     std::string dir;
@@ -68,10 +74,6 @@ protected:
             outcome = PlayPuzzle();
             returned = true;
         });
-    }
-    void Type(const std::string& word) {
-        ScriptKeys(word);
-        ScriptKey(kEnter);
     }
     int Pixel(int x, int y) const { return gScreen.pixels[y][x]; }
     void Shot(const std::string& name) { SaveScreenPng(ShotPath(name)); }
