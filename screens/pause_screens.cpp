@@ -82,13 +82,22 @@ void DrawCollectionBlock() {
     CellLine("By " + author, 9, 23, 1, 0);
 }
 
+// Whether the key word has been entered (also within the first second,
+// when KeyWordSecs is still 0).
+bool KeyWordFound() {
+    const PuzzleRecord& p = gPuzzle;
+    for (int i = 0; i < p.WordCount; ++i)
+        if (p.WordType[i] == "K" && p.WordFound[i] != 0) return true;
+    return false;
+}
+
 void DrawStatistics() {
     const PuzzleRecord& p = gPuzzle;
     Label("PUZZLE TIME ELAPSED: ", 30, 40);
     std::string elapsed = ElapsedText(gPlay.ElapsedSecs);
     DrawSmallText(elapsed, 119, 40);
 
-    if (gPlay.KeyWordSecs > 0) {
+    if (KeyWordFound()) {
         Label("KEYWORD FOUND: ", 30, 50);
         PlateValue(MinutesSeconds(gPlay.KeyWordSecs), 90, 50);
     } else {

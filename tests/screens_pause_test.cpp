@@ -135,6 +135,7 @@ TEST_F(Pause, StatisticsTimesAndPuzzleWordsTotal) {
     const struct { int32_t elapsed; int16_t key; std::string elapsedText, keyText; } kTimes[] = {
         {0, 0, "0 SEC", ""},           {59, 59, "59 SEC", "0M 59S"},   {60, 0, "1M 0S", ""},
         {65, 30, "1M 5S", "0M 30S"},   {3599, 61, "59M 59S", "1M 1S"}, {7265, 7265, "121M 5S", "121M 5S"},
+        {1, 0, "1 SEC", "0M 0S"},      // found within the first second
     };
     for (int look : {kPlain, kColoured})
         for (const auto& t : kTimes) {
@@ -142,6 +143,9 @@ TEST_F(Pause, StatisticsTimesAndPuzzleWordsTotal) {
             gSettings.FancyColorsOff = static_cast<int16_t>(look);
             gPlay.ElapsedSecs = t.elapsed;
             gPlay.KeyWordSecs = t.key;
+            gPuzzle.WordCount = 1;
+            gPuzzle.WordType[0] = "K";
+            gPuzzle.WordFound[0] = !t.keyText.empty();
             gPuzzle.InvalidCount = static_cast<int16_t>(t.key == 0 ? 0 : 7);
             gPuzzle.DuplicateCount = static_cast<int16_t>(t.key == 0 ? 4 : 0);
             GamePaused(2);
@@ -150,7 +154,7 @@ TEST_F(Pause, StatisticsTimesAndPuzzleWordsTotal) {
             EXPECT_EQ("PUZZLE TIME ELAPSED:", ReadSmall(30, 40, 20, label)) << what;
             int n = static_cast<int>(t.elapsedText.size());
             EXPECT_EQ(t.elapsedText + " ", ReadSmall(119, 40, n + 1)) << what;
-            if (t.key == 0) {
+            if (t.keyText.empty()) {
                 EXPECT_EQ("KEYWORD NOT FOUND YET", ReadSmall(30, 50, 21, look == kPlain ? 3 : 2)) << what;
             } else {
                 EXPECT_EQ("KEYWORD FOUND:", ReadSmall(30, 50, 14, label)) << what;
@@ -348,6 +352,9 @@ TEST(PauseShots, BothModesBothLooksAndTheBagViewer) {
     gPuzzle.DuplicateCount = 0;
     gPlay.ElapsedSecs = 125;
     gPlay.KeyWordSecs = 59;
+    gPuzzle.WordCount = 1;
+    gPuzzle.WordType[0] = "K";
+    gPuzzle.WordFound[0] = 1;
     gCollection.CollectionInfo = "A Collection With A Long Title|Somebody With A Long Name|X";
     for (int look : {kPlain, kColoured})
         for (int16_t mode : {1, 2}) {
