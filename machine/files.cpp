@@ -11,6 +11,9 @@
 
 #include "machine/numform.h"
 #include "machine/program_end.h"
+#ifdef __EMSCRIPTEN__
+#include "machine/web_host.h"
+#endif
 
 static std::string gRoot = ".";
 static bool gFailBeforeRename = false;
@@ -21,6 +24,17 @@ void AllowHostPaths(bool allow) { gHostPaths = allow; }
 void SetGameRoot(const std::string& hostFolder) { gRoot = hostFolder.empty() ? "." : hostFolder; }
 const std::string& GameRoot() { return gRoot; }
 void FailNextReplaceBeforeRename(bool fail) { gFailBeforeRename = fail; }
+
+// In the browser a finished file goes on to the page's storage at once.
+static void FileFinished(const std::string& hostPath, bool removed = false) {
+#ifdef __EMSCRIPTEN__
+    if (removed) WebFileRemoved(hostPath);
+    else WebFileSaved(hostPath);
+#else
+    (void)hostPath;
+    (void)removed;
+#endif
+}
 
 DosFile::~DosFile() {
     if (handle) std::fclose(handle);
@@ -128,6 +142,7 @@ void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
     if (path.empty()) FileFailure(why, dosName);
     if (reading && IsDir(path)) FileFailure("File not found", dosName);
     file.hostPath = path;
+    file.writing = !reading;
     const char* how = "rb";
     switch (mode) {
         case FileMode::Input:
@@ -178,6 +193,7 @@ void FileClose(DosFile& file) {
     } else if (failed) {
         FileFailure("Disk full", file.dosName);
     }
+    if (file.writing) FileFinished(file.hostPath);
 }
 
 static int Peek(FILE* f) {
@@ -312,6 +328,7 @@ void FileDelete(const std::string& dosName) {
     std::string path = HostPath(dosName, false);
     if (path.empty() || IsDir(path)) FileFailure("File not found", dosName);
     if (::unlink(path.c_str()) != 0) FileFailure("Permission denied", dosName);
+    FileFinished(path, true);
 }
 
 bool FileCanCreate(const std::string& dosName) {

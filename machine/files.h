@@ -18,6 +18,7 @@ struct DosFile {
     std::string hostPath;
     std::string tempPath;   // Replace mode: the new file being written
     bool replace = false;
+    bool writing = false;   // opened to write (not to read)
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;

@@ -15,6 +15,7 @@ static bool gDisplayTried = false, gDisplayOk = false;
 
 std::string CommandLine() { return gMachine.commandLine; }
 
+#ifndef __EMSCRIPTEN__   // the web host has its own figures
 void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
     arraySpace = 0;
     std::ifstream meminfo("/proc/meminfo");
@@ -36,6 +37,7 @@ void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
     struct mallinfo2 mi = mallinfo2();
     stringSpace = static_cast<long>(mi.fordblks);
 }
+#endif
 
 // The final text screen: the text screen's lines when it shows, else the
 // lines printed in the graphics text grid.  Rows that a long line wrapped

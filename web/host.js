@@ -1,0 +1,389 @@
+// The page side of the web host (machine/web_host.cpp): the canvas, the keys,
+// the speaker, and the player's files in IndexedDB.  Built in front of the
+// program's own script, so it sees Module and FS.
+(function () {
+  'use strict';
+  const canvas = document.getElementById('screen');
+  const bar = document.getElementById('bar');
+  const ctx = canvas.getContext('2d');
+  // The game's own pixels, 320x200 (or 640x200 for the text screen).
+  const source = document.createElement('canvas');
+  source.width = 320;
+  source.height = 200;
+  const sctx = source.getContext('2d');
+  // The whole-number enlargement that the last smooth step starts from.
+  const middle = document.createElement('canvas');
+  const mctx = middle.getContext('2d');
+  let image = null;
+
+  const keys = [];
+  let waker = null;
+  let running = false;
+  let finished = false;
+
+  const host = {
+    firstFrameMs: null,   // ms from the page's start to the first frame
+    frames: 0,
+    tuneLog: [],          // every note the speaker was given, newest last
+    audio: null,          // the AudioContext, once made
+    analyser: null,
+    source: source,
+    ended: false,
+  };
+  Module.quorvel = host;
+
+  function say(text) {
+    bar.textContent = text;
+  }
+
+  // The command line: the page's query, e.g. index.html?/T for a trace.
+  const query = decodeURIComponent(location.search.replace(/^\?/, ''));
+  Module.arguments = query ? query.split(' ').filter(Boolean) : [];
+  Module.print = (text) => console.log(text);
+  Module.printErr = (text) => console.warn(text);
+  Module.onAbort = (what) => say('Quorvel stopped: ' + what);
+
+  // ---- screen ----
+
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const availW = Math.floor(window.innerWidth * dpr);
+    const availH = Math.floor((window.innerHeight - bar.offsetHeight) * dpr);
+    // 4:3 as a monitor showed it, in whole device pixels.
+    let w = availW, h = Math.floor(availW * 3 / 4);
+    if (h > availH) {
+      h = availH;
+      w = Math.floor(availH * 4 / 3);
+    }
+    w = Math.max(w, 4);
+    h = Math.max(h, 3);
+    canvas.width = w;
+    canvas.height = h;
+    canvas.style.width = w / dpr + 'px';
+    canvas.style.height = h / dpr + 'px';
+    canvas.style.left = Math.floor((availW - w) / 2) / dpr + 'px';
+    canvas.style.top = Math.floor((availH - h) / 2) / dpr + 'px';
+    draw();
+  }
+
+  // Every game pixel the same size and sharp: a whole-number enlargement
+  // without smoothing, then a smooth step of less than one pixel to the exact
+  // size (none at all where the size is a whole multiple both ways).
+  function draw() {
+    const sw = source.width, sh = source.height, dw = canvas.width, dh = canvas.height;
+    const kx = Math.max(1, Math.floor(dw / sw)), ky = Math.max(1, Math.floor(dh / sh));
+    if (kx * sw === dw && ky * sh === dh) {
+      ctx.imageSmoothingEnabled = false;
+      ctx.drawImage(source, 0, 0, dw, dh);
+      return;
+    }
+    if (middle.width !== kx * sw || middle.height !== ky * sh) {
+      middle.width = kx * sw;
+      middle.height = ky * sh;
+    }
+    mctx.imageSmoothingEnabled = false;
+    mctx.drawImage(source, 0, 0, middle.width, middle.height);
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'low';
+    ctx.drawImage(middle, 0, 0, dw, dh);
+  }
+
+  host.show = function (pixels, w, h) {
+    if (source.width !== w || source.height !== h || !image) {
+      source.width = w;
+      source.height = h;
+      image = sctx.createImageData(w, h);
+    }
+    image.data.set(pixels);
+    sctx.putImageData(image, 0, 0);
+    draw();
+    host.frames++;
+    if (host.firstFrameMs === null) {
+      host.firstFrameMs = performance.now();
+      say('');
+    }
+  };
+
+  // F12: the screen as the game drew it, as a PNG download.
+  function screenshot() {
+    let n = Number(localStorage.getItem('quorvel-shot') || '0') + 1;
+    localStorage.setItem('quorvel-shot', String(n));
+    source.toBlob((blob) => {
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = 'SHOT' + String(n).padStart(4, '0') + '.PNG';
+      a.click();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }, 'image/png');
+  }
+
+  // ---- keyboard ----
+
+  const kExtended = {
+    F1: 59, F2: 60, F3: 61, Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75,
+    ArrowRight: 77, End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
+  };
+  const kPlain = { Backspace: 8, Enter: 13, Escape: 27 };
+
+  // A key's code for the program: the character, 256 + the scan code for an
+  // extended key, 'shot' for F12, or null for keys the browser keeps.
+  function keyCode(e) {
+    if (e.metaKey || (e.ctrlKey && !e.getModifierState('AltGraph')) || (e.altKey && !e.ctrlKey)) return null;
+    if (e.key === 'F12') return 'shot';
+    if (e.key in kExtended) return 256 + kExtended[e.key];
+    if (e.key in kPlain) return kPlain[e.key];
+    if (e.key.length === 1) {
+      const c = e.key.charCodeAt(0);
+      if (c >= 32 && c < 127) return c;
+    }
+    return null;
+  }
+
+  function onKey(e) {
+    if (e.isComposing) return;
+    resumeAudio();
+    const code = keyCode(e);
+    if (code === null) return;
+    e.preventDefault();
+    if (code === 'shot') {
+      if (!e.repeat) screenshot();
+      return;
+    }
+    if (finished) {
+      if (!e.repeat) location.reload();
+      return;
+    }
+    if (!running) return;
+    keys.push(code);
+    if (waker) waker();
+  }
+  window.addEventListener('keydown', onKey);
+  window.addEventListener('pointerdown', () => resumeAudio());
+
+  host.nextKey = () => (keys.length ? keys.shift() : -1);
+
+  // The program waits here when no key is pending: a key ends the wait at once.
+  host.wait = function (ms) {
+    if (keys.length) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => {
+        waker = null;
+        resolve();
+      }, ms);
+      waker = () => {
+        clearTimeout(timer);
+        waker = null;
+        resolve();
+      };
+    });
+  };
+
+  // ---- speaker ----
+
+  let master = null;
+  let wallEnd = 0;       // page-clock second at which the queued notes end
+  let audioEnd = 0;      // the same on the audio clock
+  const sounding = new Set();
+
+  function startAudio() {
+    try {
+      const audio = new (window.AudioContext || window.webkitAudioContext)();
+      master = audio.createGain();
+      master.gain.value = 0.08;
+      const analyser = audio.createAnalyser();
+      analyser.fftSize = 2048;
+      master.connect(analyser);
+      analyser.connect(audio.destination);
+      host.audio = audio;
+      host.analyser = analyser;
+    } catch (err) {
+      host.audio = null;
+    }
+  }
+
+  // Browsers may hold sound back until the player's first key or click.
+  function resumeAudio() {
+    if (host.audio && host.audio.state === 'suspended') host.audio.resume().catch(() => {});
+  }
+
+  host.tone = function (freq, soundSecs, totalSecs, background) {
+    const now = performance.now() / 1000;
+    const idle = wallEnd <= now;
+    if (idle) wallEnd = now;
+    const at = wallEnd;
+    wallEnd += totalSecs;
+    const audio = host.audio;
+    let audible = false;
+    if (audio && audio.state === 'running') {
+      if (idle || audioEnd < audio.currentTime) audioEnd = audio.currentTime + 0.01;
+      const start = audioEnd;
+      audioEnd += totalSecs;
+      if (freq > 0 && soundSecs > 0) {
+        const osc = audio.createOscillator();
+        osc.type = 'square';
+        osc.frequency.value = freq;
+        osc.connect(master);
+        osc.start(start);
+        osc.stop(start + soundSecs);
+        sounding.add(osc);
+        osc.onended = () => sounding.delete(osc);
+        audible = true;
+      }
+    }
+    host.tuneLog.push({ freq, soundSecs, totalSecs, background, at, audible });
+    if (host.tuneLog.length > 2000) host.tuneLog.splice(0, 1000);
+  };
+
+  // Seconds until the queued notes have sounded, by the page's clock, so a
+  // tune always ends even while the browser keeps the sound muted.
+  host.queuedSecs = () => Math.max(0, wallEnd - performance.now() / 1000);
+
+  host.clearAudio = function () {
+    for (const osc of sounding) {
+      try {
+        osc.stop();
+      } catch (err) {
+        // already stopped
+      }
+    }
+    sounding.clear();
+    wallEnd = 0;
+    audioEnd = 0;
+  };
+
+  // ---- the player's files ----
+
+  const kGameRoot = '/game';
+  let db = null;
+
+  function openDb() {
+    return new Promise((resolve, reject) => {
+      const req = indexedDB.open('quorvel', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('files');
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+      req.onblocked = () => reject(new Error('blocked'));
+    });
+  }
+
+  function absolute(name) {
+    const parts = [];
+    const full = name.startsWith('/') ? name : FS.cwd() + '/' + name;
+    for (const p of full.split('/')) {
+      if (p === '' || p === '.') continue;
+      if (p === '..') parts.pop();
+      else parts.push(p);
+    }
+    return '/' + parts.join('/');
+  }
+
+  // One change to the store; resolves when it is committed (or has failed,
+  // or after two seconds: the game never hangs on its storage).
+  function store(change) {
+    if (!db) return Promise.resolve();
+    return new Promise((resolve) => {
+      const done = () => {
+        clearTimeout(timer);
+        resolve();
+      };
+      const timer = setTimeout(resolve, 2000);
+      try {
+        const tx = db.transaction('files', 'readwrite');
+        change(tx.objectStore('files'));
+        tx.oncomplete = done;
+        tx.onerror = done;
+        tx.onabort = done;
+      } catch (err) {
+        done();
+      }
+    });
+  }
+
+  host.fileSaved = function (name) {
+    const path = absolute(name);
+    let data;
+    try {
+      data = FS.readFile(path);
+    } catch (err) {
+      return Promise.resolve();
+    }
+    return store((files) => files.put(data, path));
+  };
+
+  host.fileRemoved = function (name) {
+    const path = absolute(name);
+    return store((files) => files.delete(path));
+  };
+
+  // Before the program starts: the saved files go back into the game folder.
+  function loadSaved() {
+    addRunDependency('quorvel-saved');
+    const finish = () => removeRunDependency('quorvel-saved');
+    let request;
+    try {
+      request = openDb();
+    } catch (err) {
+      finish();
+      return;
+    }
+    request.then((opened) => {
+      db = opened;
+      const tx = db.transaction('files', 'readonly');
+      const files = tx.objectStore('files');
+      const cursor = files.openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) return;
+        const path = String(c.key);
+        if (path.startsWith(kGameRoot + '/')) {
+          try {
+            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+            FS.writeFile(path, new Uint8Array(c.value));
+          } catch (err) {
+            console.warn('could not restore ' + path + ': ' + err);
+          }
+        }
+        c.continue();
+      };
+      tx.oncomplete = finish;
+      tx.onerror = finish;
+      tx.onabort = finish;
+    }, (err) => {
+      console.warn('no storage for saved files: ' + err);
+      finish();
+    });
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    FS.mkdirTree(kGameRoot + '/save');
+    FS.chdir(kGameRoot);
+    loadSaved();
+  });
+
+  // ---- the program's run ----
+
+  host.open = function () {
+    layout();
+    window.addEventListener('resize', layout);
+    startAudio();
+    running = true;
+    return true;
+  };
+
+  // The last screen stays; a key or a click starts the game again.
+  host.programEnded = function () {
+    running = false;
+    finished = true;
+    host.ended = true;
+    keys.length = 0;
+    bar.textContent = '';
+    const button = document.createElement('button');
+    button.textContent = 'Start again';
+    button.addEventListener('click', () => location.reload());
+    bar.append('Quorvel has ended. Press a key or ', button);
+  };
+
+  say('Loading Quorvel...');
+  layout();
+})();

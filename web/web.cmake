@@ -1,0 +1,42 @@
+# The web build (configured with emcmake): the game only, as a page with its
+# program and its data.  The data comes from a native build's game directory
+# (QUORVEL_GAME_DATA), where the art has been compiled and the puzzles laid out.
+set(QUORVEL_GAME_DATA "" CACHE PATH "A native build's game directory (build/game)")
+if(NOT EXISTS "${QUORVEL_GAME_DATA}/PUZZLES")
+  message(FATAL_ERROR "QUORVEL_GAME_DATA must name a native build's game directory (build/game)")
+endif()
+
+include_directories(${CMAKE_SOURCE_DIR})
+set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${SITE_DIR})
+
+file(GLOB WEB_SRC CONFIGURE_DEPENDS machine/*.cpp render/*.cpp library/*.cpp play/*.cpp
+  screens/*.cpp shell/*.cpp)
+list(REMOVE_ITEM WEB_SRC ${CMAKE_SOURCE_DIR}/machine/sdl_host.cpp ${CMAKE_SOURCE_DIR}/machine/png_write.cpp)
+
+# The shipped data only: the game directory's folders, with an empty save
+# folder (never the programs or a player's own files).
+set(WEB_DATA ${CMAKE_BINARY_DIR}/data)
+set(WEB_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
+file(GLOB_RECURSE GAME_DATA_FILES CONFIGURE_DEPENDS ${QUORVEL_GAME_DATA}/*)
+add_custom_command(OUTPUT ${WEB_DATA_STAMP}
+  COMMAND ${CMAKE_COMMAND} -DFROM=${QUORVEL_GAME_DATA} -DTO=${WEB_DATA} -P ${CMAKE_SOURCE_DIR}/web/stage_data.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA_STAMP}
+  DEPENDS ${GAME_DATA_FILES} ${CMAKE_SOURCE_DIR}/web/stage_data.cmake
+  COMMENT "Staging the game's data for the page")
+add_custom_target(webdata DEPENDS ${WEB_DATA_STAMP})
+
+add_executable(quorvel ${WEB_SRC})
+add_dependencies(quorvel webdata)
+set_target_properties(quorvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR} SUFFIX ".js")
+target_compile_options(quorvel PRIVATE -fexceptions)
+target_link_options(quorvel PRIVATE
+  -fexceptions
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  --pre-js ${CMAKE_SOURCE_DIR}/web/host.js
+  --preload-file ${WEB_DATA}@/game)
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/host.js ${WEB_DATA_STAMP})
+
+add_custom_command(TARGET quorvel POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${SITE_DIR}/index.html)
