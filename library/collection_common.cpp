@@ -20,12 +20,6 @@ int16_t ProgressPercent(int16_t done, int16_t size) {
 
 bool PuzzleOpen(const std::string* marks, int16_t i) { return i == 1 || marks[i] == "#" || marks[i - 1] == "#"; }
 
-std::string FitSmallText(const std::string& text, float x, float right) {
-    float room = std::floor((right - x + 2) / 4);
-    if (room <= 0) return "";
-    return text.substr(0, static_cast<size_t>(room));
-}
-
 void DrawLookText(std::string text, float x, float y, float fg, float bg) {
     if (gSettings.FancyColorsOff == 1) DrawSmallText(text, x, y);
     else DrawColorText(text, x, y, fg, bg);

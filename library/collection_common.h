@@ -11,8 +11,5 @@ int16_t ProgressPercent(int16_t done, int16_t size);
 // Puzzle i may be played: it is the first, or it or the one before is done.
 bool PuzzleOpen(const std::string* marks, int16_t i);
 
-// The text cut to the 3x5 characters that, drawn from x, end at or before
-// pixel column `right`, so that a long text from a data file stays on its card.
-std::string FitSmallText(const std::string& text, float x, float right);
 // Plain look: DrawSmallText; coloured look: DrawColorText in fg on bg.
 void DrawLookText(std::string text, float x, float y, float fg, float bg);

@@ -272,7 +272,9 @@ TEST_F(Game, TheMenuWrapsAroundAndOnlyEnterChooses) {
     ScriptKey(kEsc);
     ScriptKey(ExtKey(kScanF1));
     ScriptCall(pointer);
-    ScriptKey(kEnter);   // item 1
+    ScriptKey(kEnter);   // item 1: the collections screen, left at once
+    ScriptKey(kEsc);
+    ScriptWaitUntil([] { return GridRow(7).find("Main Menu") != std::string::npos; });
     ScriptWaitPolls(10);
     for (int i = 0; i < 4; ++i) ScriptKey(kDown);
     ScriptCall(pointer);
