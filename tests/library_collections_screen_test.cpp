@@ -136,6 +136,9 @@ TEST_F(CollectionsScreenTest, EachCardShowsItsCollectionsProgress) {
     Write("save/BIG.PRR", bigMarks);
     LoadLibrary({"THIRD", "NEWSET", "DONE", "BIG", "ICON"}, {"P1"});
     ASSERT_FALSE(Exists("save/NEWSET.PRR"));
+    // The busy mark shows in the top right corner only while a card loads.
+    for (int y = 1; y <= 16; ++y)
+        for (int x = 303; x <= 319; ++x) SetPoint(x, y, (x + y) % 4);
 
     struct Card {
         std::string progress, title, author, size;
@@ -170,6 +173,8 @@ TEST_F(CollectionsScreenTest, EachCardShowsItsCollectionsProgress) {
             for (int dx = 0; dx < 16; ++dx)
                 differs += BlockPixel(gAssets.iconImage[11], dx, dy) != GetPoint(CardX(5) + 2 + dx, CardY(5) + 2 + dy);
         EXPECT_GT(differs, 0);
+        for (int y = 1; y <= 16; ++y)
+            for (int x = 303; x <= 319; ++x) ASSERT_EQ((x + y) % 4, GetPoint(x, y)) << x << "," << y;
     });
     ScriptKey(kEsc);
     EXPECT_EQ(0, Run()) << LastEndMessage();
