@@ -18,46 +18,20 @@
 #include "render/text_renderers.h"
 #include "screens/settings.h"
 #include "tests/library_test_support.h"
+#include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 
 namespace colltest {
 
-// The 3x5 character drawn at (x, y), its pixels in colour `on` and the rest
-// not; '~' when no glyph matches.
-inline char SmallCharAt(int x, int y, int on) {
-    auto matches = [&](const ImageBlock& g) {
-        for (int dy = 0; dy < 5; ++dy)
-            for (int dx = 0; dx < 3; ++dx)
-                if ((BlockPixel(g, dx, dy) == 3) != (GetPoint(x + dx, y + dy) == on)) return false;
-        return true;
-    };
-    bool blank = true;
-    for (int dy = 0; dy < 5; ++dy)
-        for (int dx = 0; dx < 3; ++dx) blank = blank && GetPoint(x + dx, y + dy) != on;
-    if (blank) return ' ';
-    const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890/-_#<>.,:?";
-    for (char c : chars)
-        if (matches(*SmallGlyph(c))) return c;
-    // "%": the "/" glyph with a dot at its top left and bottom right.
-    if (GetPoint(x, y) == on && GetPoint(x + 2, y + 4) == on) return '%';
-    return '~';
-}
-
-// n characters of small text from (x, y), trailing blanks removed.
+// n characters of small text from (x, y) in colour `on`, trailing blanks removed.
 inline std::string SmallTextAt(int x, int y, int n, int on = 3) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += SmallCharAt(x + 4 * i, y, on);
+    std::string s = screenread::ReadSmall(x, y, n, on);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
-// Pixels of a colour in a rectangle.
-inline int CountColour(int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += GetPoint(x, y) == colour;
-    return n;
-}
+using screenread::CountOf;
+using screenread::GridRow;
 
 // A puzzle of the made-up library: its header fields and a small board.
 struct PuzzleSpec {

@@ -18,6 +18,7 @@
 #include "tests/test_support.h"
 
 using namespace playtest;
+using screenread::GridRow;
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     ScriptCall([] { EXPECT_EQ("OFF WE GO.", colltest::SmallTextAt(90, 90, 36)); });
     ScriptKeys(" ");                                   // the message read
     WaitForPlay();
-    ScriptCall([] { EXPECT_EQ("Walk One", gPuzzle.PuzzleName); });
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk One", 0)); });
     Solve();
     ScriptCall([&] { EXPECT_EQ("WALK1|\r\nWALK2|\r\n", Progress()); });   // saved after the complete screen
     ScriptKeys(" ");
@@ -131,7 +132,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     ScriptKey(kRight);
     ScriptKey(kEnter);                                 // no message for puzzle 2
     WaitForPlay();
-    ScriptCall([] { EXPECT_EQ("Walk Two", gPuzzle.PuzzleName); });
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Two", 0)); });
     Solve();
     ScriptKeys(" ");                                   // the puzzle-complete screen
     ScriptCall([&] {
@@ -184,7 +185,7 @@ TEST_F(CollectionGame, ATimeOutAndASwitchReturnToTheProgressScreenAndALimitToThe
     ScriptKey(kRight);
     ScriptKey(kEnter);                                 // WALK1
     WaitForPlay();
-    ScriptCall([] { EXPECT_EQ("Walk One", gPuzzle.PuzzleName); });
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk One", 0)); });
     Type("LET");
     ScriptKey(kEsc);
     ScriptKeys("S");                                   // switch puzzle: the progress screen, nothing saved
@@ -205,7 +206,7 @@ TEST_F(CollectionGame, ATimeOutAndASwitchReturnToTheProgressScreenAndALimitToThe
     ScriptKey(kUp);
     ScriptKey(kEnter);
     EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
-    EXPECT_EQ("Three Wrong", gPuzzle.PuzzleName);
+    EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Three Wrong", 0)) << gPuzzle.PuzzleName;   // the side panel adds the difficulty word
     EXPECT_EQ(3, gPuzzle.InvalidCount);
     EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
 }

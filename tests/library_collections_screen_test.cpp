@@ -5,7 +5,8 @@
 
 namespace {
 
-using colltest::CountColour;
+using colltest::CountOf;
+using colltest::GridRow;
 using colltest::SmallTextAt;
 
 const std::string kEnter = "\r", kEsc = "\x1b";
@@ -68,7 +69,7 @@ TEST_F(CollectionsScreenTest, SevenCollectionsMakeTwoPagesAndPageTwoHoldsOneCard
             EXPECT_EQ("SET 7", SmallTextAt(CardX(1) + 2, CardY(1) + 25, 18));
             EXPECT_EQ(2, FrameColour(1));
             // Nothing of page 1's other cards stays.
-            for (int s = 2; s <= 6; ++s) EXPECT_EQ(0, CountColour(CardX(s) - 4, CardY(s) - 4, CardX(s) + 75, CardY(s) + 55, 3)) << s;
+            for (int s = 2; s <= 6; ++s) EXPECT_EQ(0, CountOf(CardX(s) - 4, CardY(s) - 4, CardX(s) + 75, CardY(s) + 55, 3)) << s;
             EXPECT_EQ(2, GetPoint(305, 150));                 // the thumb: the second half
             EXPECT_EQ(0, GetPoint(305, 80));
             Shot("collections_page2_" + look + ".png");
@@ -109,9 +110,9 @@ TEST_F(CollectionsScreenTest, KeysMoveWithinThePageAndPgUpStartsAtTheFirstCard) 
 TEST_F(CollectionsScreenTest, SixCollectionsHaveNoPaging) {
     MakeCollections(6);
     ScriptCall([&] {
-        EXPECT_EQ(0, CountColour(296, 55, 319, 175, 1));
-        EXPECT_EQ(0, CountColour(296, 55, 319, 175, 2));
-        EXPECT_EQ(0, CountColour(296, 55, 319, 175, 3));
+        EXPECT_EQ(0, CountOf(296, 55, 319, 175, 1));
+        EXPECT_EQ(0, CountOf(296, 55, 319, 175, 2));
+        EXPECT_EQ(0, CountOf(296, 55, 319, 175, 3));
     });
     ScriptKey(kPgDn);
     ScriptKey(kRight);
@@ -211,7 +212,7 @@ TEST_F(CollectionsScreenTest, LongTitlesAndAuthorsStayOnTheirCards) {
             EXPECT_EQ(std::string(18, 'T'), SmallTextAt(CardX(s) + 2, CardY(s) + 25, 18)) << s;
             EXPECT_EQ(std::string(18, 'A'), SmallTextAt(CardX(s) + 2, CardY(s) + 35, 18)) << s;
             // The frame's inner line and the gap to the next card are untouched.
-            EXPECT_EQ(0, CountColour(CardX(s) + 76, CardY(s), CardX(s) + 91, CardY(s) + 50, 3)) << s;
+            EXPECT_EQ(0, CountOf(CardX(s) + 76, CardY(s), CardX(s) + 91, CardY(s) + 50, 3)) << s;
         }
         EXPECT_EQ("ONLY A TITLE HERE", SmallTextAt(CardX(3) + 2, CardY(3) + 25, 18));
         EXPECT_EQ("", SmallTextAt(CardX(3) + 2, CardY(3) + 35, 18));

@@ -5,7 +5,8 @@
 
 namespace {
 
-using colltest::CountColour;
+using colltest::CountOf;
+using colltest::GridRow;
 using colltest::SmallTextAt;
 
 const std::string kEnter = "\r", kEsc = "\x1b";
@@ -169,7 +170,7 @@ TEST_F(ProgressScreenTest, RightAndLeftTurnThePages) {
         EXPECT_EQ(0, Selected());
         EXPECT_EQ("P5", gCollection.CollectionPuzzles[5].substr(0, 2));
         EXPECT_EQ(Card::Done, CardState(0));
-        EXPECT_EQ(0, CountColour(CardX(1), kCardY - 9, 319, kCardY + 90, 3));   // one card only
+        EXPECT_EQ(0, CountOf(CardX(1), kCardY - 9, 319, kCardY + 90, 3));   // one card only
         EXPECT_EQ('\x11', gScreen.grid40[14][0]);
         EXPECT_EQ(0, gScreen.grid40[14][39]);
         EXPECT_EQ(40 + 238, Marker());
@@ -219,7 +220,7 @@ TEST_F(ProgressScreenTest, LongTitlesAuthorsAndNamesStayOnTheScreen) {
         EXPECT_EQ("100-COMPLE", SmallTextAt(CardX(0) + 26, kCardY + 11, 10, 2));   // the X ends on the outline
         EXPECT_EQ("546MIN 7SEC", SmallTextAt(CardX(0) + 20, kCardY + 28, 12, 1));
         EXPECT_EQ("12345678901", SmallTextAt(CardX(0) + 23, kCardY + 43, 11, 1));
-        EXPECT_EQ(0, CountColour(CardX(0) + 71, kCardY - 9, CardX(1) - 1, kCardY + 90, 3));
+        EXPECT_EQ(0, CountOf(CardX(0) + 71, kCardY - 9, CardX(1) - 1, kCardY + 90, 3));
         Shot("progress_long_texts.png");
     });
     ScriptKey(kEsc);
@@ -252,7 +253,7 @@ TEST_F(ProgressScreenTest, MessagesShowUpToFourLinesBeforeThePuzzle) {
             EXPECT_EQ("MESSAGE - SET", SmallTextAt(90, 70, 36, 2));   // the file's base name
             EXPECT_EQ("KEY...", SmallTextAt(190, 140, 6, 2));
             for (int i = 0; i < 4; ++i) EXPECT_EQ(c.lines[i], SmallTextAt(90, 90 + 10 * i, 36)) << i;
-            EXPECT_EQ(0, CountColour(237, 65, 258, 131, 3));   // nothing past the box
+            EXPECT_EQ(0, CountOf(237, 65, 258, 131, 3));   // nothing past the box
             if (c.label == cases[1].label) Shot("pre_puzzle_message.png");
         });
         ScriptKeys("x");   // the key that ends the message
@@ -284,7 +285,7 @@ TEST_F(ProgressScreenTest, NoMessageIsShownWhenThereIsNothingToShow) {
         ScriptKey(kEnter);   // nothing more: a message waiting for a key would end the script
         EXPECT_EQ(0, Run()) << LastEndMessage();
         EXPECT_EQ(1, gCollection.ProgressChoice);
-        EXPECT_EQ(0, CountColour(85, 65, 235, 131, 2));
+        EXPECT_EQ(0, CountOf(85, 65, 235, 131, 2));
     }
 }
 

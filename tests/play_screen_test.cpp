@@ -5,6 +5,7 @@
 
 #include "play/board.h"
 #include "render/helpers.h"
+#include "tests/small_text_reader.h"
 #include "tests/play_fixture.h"
 
 using namespace playtest;
@@ -460,6 +461,55 @@ TEST_F(CollectionPlayTest, LeavingACollectionPuzzleSavesNothing) {
     Play();
     EXPECT_EQ(PlayOutcome::Switched, outcome);
     EXPECT_EQ("FIRST|\r\nSECOND|\r\n", Progress());
+}
+
+}  // namespace
+
+namespace {
+
+using screenread::ReadSmall;
+
+TEST_F(PlayTest, TheSidePanelFollowsTheClockAndTheWords) {
+    Load(LetterPuzzle("20|Timed|N|60|3|N"));
+    std::vector<std::string> seen;
+    ScriptCall([] { EXPECT_EQ("3 REMAIN", ReadSmall(278, 50, 8)); });
+    for (int s = 1; s <= 3; ++s) {
+        ScriptWaitSecs(1);
+        ScriptCall([&seen] { seen.push_back(ReadSmall(278, 35, 2)); });
+    }
+    ScriptCall([this] {
+        // Item 4 after 3 of 60 seconds: (100 - 5) / 100 x 37 = 35 pixels of bar stay.
+        EXPECT_EQ(gPuzzle.FrameColor, Pixel(276 + 34, 31));
+        EXPECT_EQ(0, Pixel(276 + 35, 31));
+    });
+    Type("REL");
+    ScriptCall([this] {
+        EXPECT_EQ("2 REMAIN", ReadSmall(278, 50, 8));
+        // Item 6 at 33.33333: floor(33.33333 / 100 x 37) = 12 pixels from the right.
+        EXPECT_EQ(gPuzzle.PuzzleBackColor, Pixel(313 - 12, 46));
+        EXPECT_EQ(gPuzzle.FrameColor, Pixel(313 - 13, 46));
+    });
+    Type("LET");
+    ScriptCall([] { EXPECT_EQ("1 OF 4", ReadSmall(288 - 3, 65, 6)); });
+    Type("TEL");
+    ScriptCall([] { EXPECT_EQ("1 OF 2", ReadSmall(288 - 3, 82, 6)); });
+    Play();
+    EXPECT_EQ((std::vector<std::string>{"59", "58", "57"}), seen);
+}
+
+TEST_F(PlayTest, WithoutLimitsTheClockCountsUpAndNoInvalidItemsAreRedrawn) {
+    Load(LetterPuzzle());
+    ScriptCall([] { EXPECT_EQ("NONE", ReadSmall(278, 50, 4)); });
+    ScriptWaitSecs(125);
+    Type("REL");
+    ScriptCall([] {
+        EXPECT_EQ("2:05", ReadSmall(278, 35, 4));
+        EXPECT_EQ("NONE", ReadSmall(278, 50, 4));
+        EXPECT_EQ("FREE PLAY", ReadSmall(261 + 11, 3, 9, 1));
+    });
+    ScriptCall([this] { Shot("play_side_panel.png"); });
+    Play();
+    EXPECT_EQ(1, gPuzzle.InvalidCount);
 }
 
 }  // namespace

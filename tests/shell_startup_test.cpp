@@ -14,11 +14,14 @@
 #include "shell/exit_screen.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
+#include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 
 namespace {
 
 const std::string kUp = ExtKey(kScanUp), kDown = ExtKey(kScanDown), kEnter = "\r", kEsc = "\x1b";
+
+using screenread::GridRow;
 
 std::string TextRow(int row) { return std::string(gScreen.text80[row - 1], 80).substr(0, 40); }
 

@@ -8,8 +8,6 @@ std::string MakeTempGameDir();
 void WriteHostFile(const std::string& path, const std::string& bytes);
 std::string ReadHostFile(const std::string& path);
 bool HostExists(const std::string& path);
-// Row `row` (from 1) of the graphics screen's text grid, trailing blanks removed.
-std::string GridRow(int row);
 // Where a test may put its screenshots for people to look at.
 std::string ShotPath(const std::string& name);
 
