@@ -6,10 +6,9 @@
 # second reaches the main menu.  Nothing may be written under the prefix.
 # Also checks the desktop entry, the icons and the man pages.
 #
-#   install_launch_test.sh BUILD-FOLDER SOURCE-FOLDER
+#   install_launch_test.sh BUILD-FOLDER
 set -euo pipefail
 build=$1
-source=$2
 
 work=$(mktemp -d)
 xvfb=""
@@ -28,12 +27,15 @@ fail() {
 }
 
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.out" 2>&1 || fail "cmake --install"
+# Every install rule is of the default component; naming it keeps the build
+# folder's install_manifest.txt (of a real installation) as it is.
+cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.out" 2>&1 ||
+  fail "cmake --install"
 
 for f in bin/quorvel bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
   [ -x "$prefix/$f" ] || fail "$f is not installed"
 done
-for f in share/quorvel/PUZZLES/ALLPUZ.DAT share/quorvel/assets/GS1.CGA share/quorvel/PICDATA \
+for f in share/games/quorvel/PUZZLES/ALLPUZ.DAT share/games/quorvel/assets/GS1.CGA share/games/quorvel/PICDATA \
          share/qvmaker/blocklist.txt share/doc/quorvel/README.md; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
@@ -73,7 +75,7 @@ folder=$XDG_DATA_HOME/quorvel
 grep -q "no display available" "$work/nodisplay.out" || fail "no 'no display available'"
 [ "$(readlink "$folder/quorvel")" = "$prefix/libexec/quorvel/quorvel" ] || fail "the game is not linked into $folder"
 for entry in assets icons patdata PICDATA PUZZLES; do
-  [ "$(readlink "$folder/$entry")" = "$prefix/share/quorvel/$entry" ] || fail "$entry is not linked into $folder"
+  [ "$(readlink "$folder/$entry")" = "$prefix/share/games/quorvel/$entry" ] || fail "$entry is not linked into $folder"
 done
 [ -d "$folder/save" ] && [ ! -L "$folder/save" ] || fail "no save folder of the player's own"
 [ ! -e "$folder/QUORVEL.CFG" ] || fail "QUORVEL.CFG written without the quick setup"
@@ -123,7 +125,7 @@ printf '.\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n' | cmp -s - "$folder/QUORVEL.CF
 
 # The player's own puzzle pack in place of the installed one stays.
 rm "$folder/PUZZLES"
-cp -r "$prefix/share/quorvel/PUZZLES" "$folder/PUZZLES"
+cp -r "$prefix/share/games/quorvel/PUZZLES" "$folder/PUZZLES"
 chmod -R u+w "$folder/PUZZLES"
 touch "$folder/PUZZLES/MINE.TXT"
 
