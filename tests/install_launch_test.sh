@@ -22,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAILED: $*" >&2
-  for f in "$work"/*.out; do [ -e "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
+  for f in "$work"/*.out; do [ -e "$f" ] && { echo "--- ${f##*/}" >&2; tail -n 15 "$f" >&2; }; done
   exit 1
 }
 
