@@ -14,21 +14,14 @@
 #include "shell/exit_screen.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
+#include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 
 namespace {
 
 const std::string kUp = ExtKey(kScanUp), kDown = ExtKey(kScanDown), kEnter = "\r", kEsc = "\x1b";
 
-std::string GridRow(int row) {
-    std::string s;
-    for (int c = 0; c < 40; ++c) {
-        char ch = gScreen.grid40[row - 1][c];
-        s += ch ? ch : ' ';
-    }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using screenread::GridRow;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
