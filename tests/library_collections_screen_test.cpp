@@ -162,7 +162,9 @@ TEST_F(CollectionsScreenTest, EachCardShowsItsCollectionsProgress) {
             EXPECT_EQ(c.author, SmallTextAt(x + 2, y + 35, 18));
             EXPECT_EQ(c.size, SmallTextAt(x + 2, y + 45, 18));
             EXPECT_EQ(1, GetPoint(x + c.bar, y + 6));
-            if (c.bar < 66) EXPECT_EQ(0, GetPoint(x + c.bar + 1, y + 6));   // x + 67 is the frame
+            if (c.bar < 66) {
+                EXPECT_EQ(0, GetPoint(x + c.bar + 1, y + 6));   // x + 67 is the frame
+            }
         }
         // No icon name: the built-in collection icon.
         for (int dy = 0; dy < 16; ++dy)

@@ -23,8 +23,6 @@ const std::string kUp = ExtKey(kScanUp), kDown = ExtKey(kScanDown), kEnter = "\r
 
 using screenread::GridRow;
 
-std::string TextRow(int row) { return std::string(gScreen.text80[row - 1], 80).substr(0, 40); }
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::string line;
@@ -351,8 +349,11 @@ TEST_F(Game, SettingsTogglesApplyAtOnceAndAreSaved) {
     ScriptCall([&] {
         EXPECT_TRUE(gScreen.mapped) << "CGA mode 1 maps the palette";
         EXPECT_EQ(11, ShownColor(1));
-        for (int y = 0; y < kScreenH; ++y)
-            if (y < 88 || y > 95) ASSERT_EQ(0, std::memcmp(before[y], gScreen.pixels[y], kScreenW)) << y;
+        for (int y = 0; y < kScreenH; ++y) {
+            if (y < 88 || y > 95) {
+                ASSERT_EQ(0, std::memcmp(before[y], gScreen.pixels[y], kScreenW)) << y;
+            }
+        }
     });
     ScriptKeys("Cc");
     ScriptKeys("Pq");
