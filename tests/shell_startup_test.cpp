@@ -20,15 +20,7 @@ namespace {
 
 const std::string kUp = ExtKey(kScanUp), kDown = ExtKey(kScanDown), kEnter = "\r", kEsc = "\x1b";
 
-std::string GridRow(int row) {
-    std::string s;
-    for (int c = 0; c < 40; ++c) {
-        char ch = gScreen.grid40[row - 1][c];
-        s += ch ? ch : ' ';
-    }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+std::string GridRow(int row) { return GridLine(row); }
 
 std::string TextRow(int row) { return std::string(gScreen.text80[row - 1], 80).substr(0, 40); }
 
