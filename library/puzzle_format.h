@@ -58,6 +58,10 @@ WordLetters ApplyWordLetters(const std::string& letters);
 // and only their first letter is looked at.
 int SummaryKind(const std::string& field3);
 
+// Whether a word with a direction (1 across, 2 down) lies wholly on the board:
+// rows 1..11, columns 1..19.  Words without a direction are not placed.
+bool FitsBoard(int16_t row, int16_t col, int16_t dir, size_t length);
+
 // The style line's settings; missing characters and non-digits read as 0.
 struct StyleSettings {
     int16_t backColor = 0, boardColor = 0, accentColor = 0, frameColor = 0;

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "library/free_play_browser.h"
 #include "library/puzzle_library.h"
 #include "machine/files.h"
 #include "machine/numform.h"
@@ -7,6 +8,7 @@
 #include "machine/keyboard.h"
 #include "machine/system.h"
 #include "machine/timer.h"
+#include "play/play_puzzle.h"
 #include "render/assets.h"
 #include "render/play_state.h"
 #include "render/helpers.h"
@@ -101,10 +103,40 @@ void StartUp() {
     InKey();
 }
 
-// Screens of the collections, free play and help choices arrive with their
-// own parts of the game; until then those choices come back to the menu.
+enum class Next { Menu, FreePlay, Play };
+
+// Free play: a puzzle from the browser, or back to the menu.
+Next FreePlayStep() {
+    gCollection.CollectionName = "";
+    int16_t n = FreePlayBrowser();
+    if (n == -1 || n == 0) return Next::Menu;
+    LoadPuzzle(gLibrary.PuzzleFiles[n]);
+    Trace("Start QVP: " + gLibrary.PuzzleFiles[n]);
+    return Next::Play;
+}
+
+// Plays the loaded puzzle; its outcome says where the loop goes next.
+Next PlayStep() {
+    PlayOutcome outcome = PlayPuzzle();
+    switch (outcome) {
+        case PlayOutcome::Complete: return Next::Menu;
+        case PlayOutcome::TimedOut: return Next::FreePlay;
+        case PlayOutcome::LimitReached: return Next::Menu;
+        case PlayOutcome::Switched: return Next::FreePlay;
+        case PlayOutcome::Exit: ExitScreen();
+    }
+    return Next::Menu;
+}
+
 void GameSelectLoop() {
+    Next next = Next::Menu;
     for (;;) {
+        if (next == Next::FreePlay) next = FreePlayStep();
+        if (next == Next::Play) {
+            next = PlayStep();
+            continue;
+        }
+        if (next != Next::Menu) continue;
         Trace("Starting Game Select");
         int16_t choice = 0;
         MainMenu(choice);
@@ -115,7 +147,7 @@ void GameSelectLoop() {
                 break;
             case 2:
                 Trace("Selected Free Play");
-                gCollection.CollectionName = "";
+                next = Next::FreePlay;
                 break;
             case 3:
                 GameSettings();
