@@ -4,12 +4,8 @@
 #include "machine/keyboard.h"
 #include "render/helpers.h"
 #include "render/hud_items.h"
-#include "screens/help_screens.h"
 #include "screens/pause_screens.h"
-#include "screens/time_waster.h"
 
 void DrawHudItem(int16_t, std::string&) {}
 void GamePaused(int16_t) {}
 void BagWordsViewer() { WaitKey(); }
-void QuickHelp() { WaitKey(); }
-void TimeWaster() { WaitKey(); }
