@@ -12,7 +12,7 @@ build="${QUORVEL_BUILD:-$here/build}"
 what="${1:-play}"
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
-          libbenchmark-dev scowl imagemagick python3-pil)
+          libbenchmark-dev scowl imagemagick python3-pil groff poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do
