@@ -65,7 +65,7 @@ void PuzzleCompleteScreen() {
     PuzzleRecord& p = gPuzzle;
     CollectionState& c = gCollection;
     bool collection = !c.CollectionName.empty();
-    if (collection && gSettings.SoundOn == 1) PlayTune("MBT160O1L8CDEDCDL4ECC");
+    if (gSettings.SoundOn == 1) PlayTune("MBT160O1L8CDEDCDL4ECC");
     StandardPalette();
     PrintAt(4, 13, "PUZZLE COMPLETE!");
     DrawBox(60, 40, 260, 140, p.FrameColor);

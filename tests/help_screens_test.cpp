@@ -16,26 +16,16 @@
 #include "screens/settings.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
+#include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 
 namespace {
 
+using screenread::CountNot;
+using screenread::CountOf;
+using screenread::GridRow;
+
 const std::string kUp = ExtKey(kScanUp), kDown = ExtKey(kScanDown), kEnter = "\r", kEsc = "\x1b";
-
-// Lit pixels (not colour 0) in a rectangle, edges included.
-int Lit(int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += GetPoint(x, y) != 0;
-    return n;
-}
-
-int CountColour(int colour, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += GetPoint(x, y) == colour;
-    return n;
-}
 
 bool ShowsStandardPalette() {
     return ShownColor(0) == 1 && ShownColor(1) == 11 && ShownColor(2) == 12 && ShownColor(3) == 15;
@@ -74,8 +64,8 @@ protected:
         ScriptKey(kEnter);
     }
     void Check(std::function<void()> check) { ScriptCall(std::move(check)); }
-    bool OnHelpMenu() { return GridLine(7).find("Help / Info") != std::string::npos; }
-    bool OnMainMenu() { return GridLine(7).find("Main Menu") != std::string::npos; }
+    bool OnHelpMenu() { return GridRow(7).find("Help / Info") != std::string::npos; }
+    bool OnMainMenu() { return GridRow(7).find("Main Menu") != std::string::npos; }
     // A screen for QuickHelp alone: the game's glyphs and icons loaded.
     void ReadyForQuickHelp() {
         CreateAssetBlocks();
@@ -90,8 +80,8 @@ TEST_F(Help, TheMenuWrapsBothWaysIgnoresLettersAndEscapeLeaves) {
     EnterHelp();
     Check([&] {
         EXPECT_TRUE(OnHelpMenu());
-        EXPECT_EQ("  \x10 Game Basics", GridLine(11).substr(6));
-        EXPECT_EQ("Back to Main Menu", GridLine(20).substr(10));
+        EXPECT_EQ("  \x10 Game Basics", GridRow(11).substr(6));
+        EXPECT_EQ("Back to Main Menu", GridRow(20).substr(10));
         SaveScreenPng(ShotPath("help_menu.png"));
     });
     Check(look);
@@ -123,7 +113,7 @@ TEST_F(Help, GameBasicsReturnsToTheMainMenuAboutAndDocumentationToTheHelpMenu) {
     EnterHelp();
     ScriptKey(kEnter);              // Game Basics: the quick help
     ScriptWaitPolls(10);
-    Check([&] { EXPECT_EQ("Quorvel Sprig - Quickhelp", GridLine(1).substr(7)); });
+    Check([&] { EXPECT_EQ("Quorvel Sprig - Quickhelp", GridRow(1).substr(7)); });
     ScriptKeys("k");
     ScriptWaitPolls(10);
     Check([&] {
@@ -140,18 +130,18 @@ TEST_F(Help, GameBasicsReturnsToTheMainMenuAboutAndDocumentationToTheHelpMenu) {
     Check([&] {
         EXPECT_TRUE(OnHelpMenu()) << "after About comes the help menu";
         EXPECT_EQ(std::vector<int>{11}, PointerRows()) << "the selection starts at 1 again";
-        EXPECT_EQ(0, Lit(0, 160, 319, 165)) << "About's footer is cleared";
+        EXPECT_EQ(0, CountNot(0, 160, 319, 165, 0)) << "About's footer is cleared";
     });
     ScriptKey(kUp);
     ScriptKey(kUp);
     ScriptKey(kEnter);              // Extended Documentation
     ScriptWaitPolls(10);
-    Check([&] { EXPECT_EQ("You can find detailed information", GridLine(9).substr(4)); });
+    Check([&] { EXPECT_EQ("You can find detailed information", GridRow(9).substr(4)); });
     ScriptKeys("x");
     ScriptWaitPolls(10);
     Check([&] {
         EXPECT_TRUE(OnHelpMenu()) << "after the documentation list comes the help menu";
-        EXPECT_EQ(std::string::npos, GridLine(21).find("Web:"));
+        EXPECT_EQ(std::string::npos, GridRow(21).find("Web:"));
     });
     ScriptKey(kUp);
     ScriptKey(kEnter);              // Back to Main Menu
@@ -164,9 +154,9 @@ TEST_F(Help, GameBasicsReturnsToTheMainMenuAboutAndDocumentationToTheHelpMenu) {
 TEST_F(Help, AboutShowsItsLinesTwoSecondsApart) {
     // Lit pixels of each line, in the order they appear.
     auto lines = [] {
-        std::vector<int> lit = {Lit(32, 88, 300, 95), Lit(32, 96, 319, 103)};
-        for (int y : {115, 121, 127, 133, 139, 145, 151}) lit.push_back(Lit(10, y, 319, y + 4));
-        lit.push_back(Lit(85, 160, 319, 164));
+        std::vector<int> lit = {CountNot(32, 88, 300, 95, 0), CountNot(32, 96, 319, 103, 0)};
+        for (int y : {115, 121, 127, 133, 139, 145, 151}) lit.push_back(CountNot(10, y, 319, y + 4, 0));
+        lit.push_back(CountNot(85, 160, 319, 164, 0));
         return lit;
     };
     std::vector<std::vector<bool>> shown;
@@ -183,11 +173,11 @@ TEST_F(Help, AboutShowsItsLinesTwoSecondsApart) {
     }
     Check([&] {
         EXPECT_TRUE(SaveScreenPng(ShotPath("help_about.png")));
-        EXPECT_EQ("Cross-word anagram puzzle for DOS", GridLine(12).substr(4));
-        EXPECT_EQ(0, CountColour(3, 0, 40, 319, 110)) << "both text lines in 1 on 0";
-        EXPECT_GT(CountColour(2, 10, 115, 60, 119), 10) << "the credits heading in 2 on 0";
-        EXPECT_GT(CountColour(3, 10, 121, 300, 125), 10) << "a plain line of small glyphs";
-        EXPECT_EQ(0, CountColour(3, 10, 127, 300, 131)) << "a line in 1 on 0";
+        EXPECT_EQ("Cross-word anagram puzzle for DOS", GridRow(12).substr(4));
+        EXPECT_EQ(0, CountOf(0, 40, 319, 110, 3)) << "both text lines in 1 on 0";
+        EXPECT_GT(CountOf(10, 115, 60, 119, 2), 10) << "the credits heading in 2 on 0";
+        EXPECT_GT(CountOf(10, 121, 300, 125, 3), 10) << "a plain line of small glyphs";
+        EXPECT_EQ(0, CountOf(10, 127, 300, 131, 3)) << "a line in 1 on 0";
     });
     ScriptKeys("k");
     ScriptWaitPolls(10);
@@ -213,7 +203,7 @@ TEST_F(Help, AKeyDuringAboutShowsTheRestAndAnotherKeyLeaves) {
     ScriptKeys("a");                // ends the pauses
     ScriptWaitPolls(20);
     Check([&] {
-        EXPECT_GT(Lit(85, 160, 319, 164), 0) << "every line is there at once";
+        EXPECT_GT(CountNot(85, 160, 319, 164, 0), 0) << "every line is there at once";
         EXPECT_FALSE(OnHelpMenu()) << "the key that ended a pause does not leave";
     });
     ScriptWaitSecs(5);
@@ -240,18 +230,18 @@ TEST_F(Help, TheDocumentationListNamesTheFiles) {
             {12, "README.TXT"}, {13, "Quick reference guide"},
             {14, "MANUAL.PDF"}, {15, "Full manual for this game"},
             {16, "BRINDLE.TXT"}, {17, "Text-only version of the manual"}};
-        for (const auto& [row, text] : rows) EXPECT_EQ(text, GridLine(row).substr(4)) << row;
-        EXPECT_EQ(0u, GridLine(21).substr(4).find("Web: ")) << GridLine(21);
-        EXPECT_EQ(0, CountColour(3, 32, 88, 120, 95)) << "file names in 1 on 0";
-        EXPECT_GT(CountColour(3, 32, 96, 200, 103), 0) << "descriptions printed plain";
-        EXPECT_EQ(0, CountColour(1, 32, 160, 319, 164)) << "the web line in 2 on 0";
-        EXPECT_GT(CountColour(2, 32, 160, 319, 164), 0);
+        for (const auto& [row, text] : rows) EXPECT_EQ(text, GridRow(row).substr(4)) << row;
+        EXPECT_EQ(0u, GridRow(21).substr(4).find("Web: ")) << GridRow(21);
+        EXPECT_EQ(0, CountOf(32, 88, 120, 95, 3)) << "file names in 1 on 0";
+        EXPECT_GT(CountOf(32, 96, 200, 103, 3), 0) << "descriptions printed plain";
+        EXPECT_EQ(0, CountOf(32, 160, 319, 164, 1)) << "the web line in 2 on 0";
+        EXPECT_GT(CountOf(32, 160, 319, 164, 2), 0);
     });
     ScriptKeys("q");
     ScriptWaitPolls(10);
     Check([&] {
         EXPECT_TRUE(OnHelpMenu());
-        EXPECT_EQ(0, Lit(0, 160, 319, 168)) << "the band to y 168 is cleared";
+        EXPECT_EQ(0, CountNot(0, 160, 319, 168, 0)) << "the band to y 168 is cleared";
     });
     ScriptKey(kEsc);
     ScriptWaitPolls(10);
@@ -271,15 +261,15 @@ TEST_F(Help, QuickHelpTextPageWhenThePictureIsMissing) {
             {9, " Letters appear in the rack as you type"}, {11, " Watch out for time and invalid limits"},
             {13, " Press ESC to pause"}, {22, "      View SPRIG.TXT for more info"},
             {24, "         ...any key to exit.."}};
-        for (const auto& [row, text] : rows) EXPECT_EQ(text, GridLine(row)) << row;
-        EXPECT_GT(CountColour(3, 8, 80, 300, 87), 0) << "the limits line is printed plain";
-        EXPECT_EQ(0, CountColour(3, 8, 16, 300, 23)) << "the board line in 1 on 0";
-        EXPECT_EQ(0, CountColour(0, 56, 0, 255, 7)) << "the title in 2 on 3";
+        for (const auto& [row, text] : rows) EXPECT_EQ(text, GridRow(row)) << row;
+        EXPECT_GT(CountOf(8, 80, 300, 87, 3), 0) << "the limits line is printed plain";
+        EXPECT_EQ(0, CountOf(8, 16, 300, 23, 3)) << "the board line in 1 on 0";
+        EXPECT_EQ(0, CountOf(56, 0, 255, 7, 0)) << "the title in 2 on 3";
     });
     ScriptKeys("z");
     EXPECT_EQ(0, RunHeadless(QuickHelp));
     EXPECT_TRUE(ShowsStandardPalette());
-    EXPECT_EQ(0, Lit(0, 0, 319, 199)) << "the palette call has cleared the screen";
+    EXPECT_EQ(0, CountNot(0, 0, 319, 199, 0)) << "the palette call has cleared the screen";
 }
 
 TEST_F(Help, QuickHelpPictureWithLabelsOneAfterAnother) {
@@ -301,15 +291,15 @@ TEST_F(Help, QuickHelpPictureWithLabelsOneAfterAnother) {
             EXPECT_EQ(10, ShownColor(1)) << "palette 2";
             EXPECT_EQ(0, ShownColor(0)) << "on black";
             std::vector<bool> row;
-            for (const Box& b : boxes) row.push_back(CountColour(3, b.x1, b.y1, b.x2, b.y2) == 0);
+            for (const Box& b : boxes) row.push_back(CountOf(b.x1, b.y1, b.x2, b.y2, 3) == 0);
             cleared.push_back(row);
         });
     }
     Check([&] {
         EXPECT_TRUE(SaveScreenPng(ShotPath("quick_help_standin.png")));
-        EXPECT_GT(CountColour(1, 85, 3, 136, 7), 0) << "a label's first text in 1 on 0";
-        EXPECT_GT(CountColour(2, 85, 9, 136, 19), 0) << "its other texts in 2 on 0";
-        EXPECT_EQ(0, CountColour(1, 110, 49, 210, 59)) << "the closing lines both in 2 on 0";
+        EXPECT_GT(CountOf(85, 3, 136, 7, 1), 0) << "a label's first text in 1 on 0";
+        EXPECT_GT(CountOf(85, 9, 136, 19, 2), 0) << "its other texts in 2 on 0";
+        EXPECT_EQ(0, CountOf(110, 49, 210, 59, 1)) << "the closing lines both in 2 on 0";
         EXPECT_EQ(2, GetPoint(11, 179)) << "the info bar's pointer line";
         EXPECT_EQ(2, GetPoint(260, 11)) << "the level detail's pointer line";
     });
@@ -329,7 +319,7 @@ TEST_F(Help, QuickHelpPictureEndsOnAKeyPressedEarly) {
     ScriptWaitSecs(0.5);
     ScriptKeys("a");                // ends the pauses: every label at once
     ScriptWaitPolls(20);
-    Check([&] { EXPECT_GT(CountColour(2, 110, 49, 210, 59), 0); });
+    Check([&] { EXPECT_GT(CountOf(110, 49, 210, 59, 2), 0); });
     ScriptKeys("b");
     EXPECT_EQ(0, RunHeadless(QuickHelp));
     EXPECT_LT(VirtualNow(), 12 * 3600.0 + 2) << "no pause ran its full time";

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "play/board.h"
+#include "render/helpers.h"
+#include "tests/small_text_reader.h"
 #include "tests/play_fixture.h"
 
 using namespace playtest;
@@ -387,6 +389,127 @@ TEST_F(PlayTest, WordsOffTheBoardAreRefusedWhenThePuzzleLoads) {
         EXPECT_EQ(c.fits, status == 0) << c.line << ": " << LastEndMessage();
         if (!c.fits) EXPECT_NE(std::string::npos, LastEndMessage().find("OFF.QVP")) << LastEndMessage();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The collection side of a completion: the mark, the saved progress, the next
+// puzzle's name and the collection-complete screen the first time only.
+class CollectionPlayTest : public PlayTest {
+protected:
+    void StartCollection(int16_t index) {
+        gCollection = CollectionState();
+        gCollection.CollectionName = "STARTER";
+        LoadCollection("STARTER");
+        for (int i = 1; i <= gCollection.CollectionSize; ++i)
+            gCollection.CollectionPuzzleHeaders[i] = SummarizePuzzle(SplitFieldCopy(gCollection.CollectionPuzzles[i]));
+        gCollection.CollectionIndex = index;
+        LoadPuzzle(SplitFieldCopy(gCollection.CollectionPuzzles[index]));
+    }
+    static std::string SplitFieldCopy(const std::string& entry) { return entry.substr(0, entry.find('|')); }
+    std::string Progress() { return ReadHostFile(dir + "/save/STARTER.PRR"); }
+};
+
+TEST_F(CollectionPlayTest, CompletingPuzzlesOfACollection) {
+    StartCollection(1);
+    for (const char* w : {"STONE", "NOTE", "ONE"}) Type(w);
+    ScriptCall([] { ClearRenderedSound(); });
+    Type("TONE");
+    bool collectionScreen = false;
+    ScriptCall([this, &collectionScreen] {
+        Shot("play_complete_collection.png");
+        collectionScreen = std::string(gScreen.grid40[3] + 12, 16) == "PUZZLE COMPLETE!";
+        EXPECT_GT(RenderedSound().size(), 10u);   // the tune
+    });
+    ScriptKeys(" ");
+    EXPECT_EQ(0, Play());
+    EXPECT_TRUE(collectionScreen);
+    EXPECT_EQ(PlayOutcome::Complete, outcome);
+    EXPECT_EQ(1, gPlay.CompleteOutcome);
+    EXPECT_EQ(1, gPlay.FirstCompletion);
+    EXPECT_EQ("#", gCollection.ProgressMarks[1]);
+    EXPECT_EQ("FIRST|#\r\nSECOND|\r\n", Progress());
+
+    // The last puzzle, completed for the first time: the collection-complete screen.
+    for (int run = 0; run < 2; ++run) {
+        StartCollection(2);
+        for (const char* w : {"PLANE", "PLAN"}) Type(w);
+        Type("NAP");
+        bool congratulated = false;
+        ScriptKeys(" ");   // the puzzle-complete screen
+        ScriptCall([this, &congratulated, run] {
+            congratulated = std::string(gScreen.grid40[1] + 8, 23) == "! Collection Complete !";
+            if (run == 0) Shot("play_collection_complete.png");
+        });
+        ScriptKeys(" ");
+        Play();
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(2, gPlay.CompleteOutcome);
+        EXPECT_EQ(run == 0, congratulated) << run;
+        EXPECT_EQ(run == 0 ? 1 : 0, gPlay.FirstCompletion);
+        EXPECT_EQ("FIRST|#\r\nSECOND|#\r\n", Progress());
+    }
+}
+
+TEST_F(CollectionPlayTest, LeavingACollectionPuzzleSavesNothing) {
+    StartCollection(1);
+    Type("STONE");
+    ScriptKey(kEsc);
+    ScriptKeys("S");
+    Play();
+    EXPECT_EQ(PlayOutcome::Switched, outcome);
+    EXPECT_EQ("FIRST|\r\nSECOND|\r\n", Progress());
+}
+
+}  // namespace
+
+namespace {
+
+using screenread::ReadSmall;
+
+TEST_F(PlayTest, TheSidePanelFollowsTheClockAndTheWords) {
+    Load(LetterPuzzle("20|Timed|N|60|3|N"));
+    std::vector<std::string> seen;
+    ScriptCall([] { EXPECT_EQ("3 REMAIN", ReadSmall(278, 50, 8)); });
+    for (int s = 1; s <= 3; ++s) {
+        ScriptWaitSecs(1);
+        ScriptCall([&seen] { seen.push_back(ReadSmall(278, 35, 2)); });
+    }
+    ScriptCall([this] {
+        // Item 4 after 3 of 60 seconds: (100 - 5) / 100 x 37 = 35 pixels of bar stay.
+        EXPECT_EQ(gPuzzle.FrameColor, Pixel(276 + 34, 31));
+        EXPECT_EQ(0, Pixel(276 + 35, 31));
+    });
+    Type("REL");
+    ScriptCall([this] {
+        EXPECT_EQ("2 REMAIN", ReadSmall(278, 50, 8));
+        // Item 6 at 33.33333: floor(33.33333 / 100 x 37) = 12 pixels from the right.
+        EXPECT_EQ(gPuzzle.PuzzleBackColor, Pixel(313 - 12, 46));
+        EXPECT_EQ(gPuzzle.FrameColor, Pixel(313 - 13, 46));
+    });
+    Type("LET");
+    ScriptCall([] { EXPECT_EQ("1 OF 4", ReadSmall(288 - 3, 65, 6)); });
+    Type("TEL");
+    ScriptCall([] { EXPECT_EQ("1 OF 2", ReadSmall(288 - 3, 82, 6)); });
+    Play();
+    EXPECT_EQ((std::vector<std::string>{"59", "58", "57"}), seen);
+}
+
+TEST_F(PlayTest, WithoutLimitsTheClockCountsUpAndNoInvalidItemsAreRedrawn) {
+    Load(LetterPuzzle());
+    ScriptCall([] { EXPECT_EQ("NONE", ReadSmall(278, 50, 4)); });
+    ScriptWaitSecs(125);
+    Type("REL");
+    ScriptCall([] {
+        EXPECT_EQ("2:05", ReadSmall(278, 35, 4));
+        EXPECT_EQ("NONE", ReadSmall(278, 50, 4));
+        EXPECT_EQ("FREE PLAY", ReadSmall(261 + 11, 3, 9, 1));
+    });
+    ScriptCall([this] { Shot("play_side_panel.png"); });
+    Play();
+    EXPECT_EQ(1, gPuzzle.InvalidCount);
 }
 
 }  // namespace

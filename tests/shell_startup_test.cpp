@@ -14,13 +14,14 @@
 #include "shell/exit_screen.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
+#include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 
 namespace {
 
 const std::string kUp = ExtKey(kScanUp), kDown = ExtKey(kScanDown), kEnter = "\r", kEsc = "\x1b";
 
-std::string GridRow(int row) { return GridLine(row); }
+using screenread::GridRow;
 
 std::string TextRow(int row) { return std::string(gScreen.text80[row - 1], 80).substr(0, 40); }
 
@@ -274,7 +275,9 @@ TEST_F(Game, TheMenuWrapsAroundAndOnlyEnterChooses) {
     ScriptKey(kEsc);
     ScriptKey(ExtKey(kScanF1));
     ScriptCall(pointer);
-    ScriptKey(kEnter);   // item 1
+    ScriptKey(kEnter);   // item 1: the collections screen, left at once
+    ScriptKey(kEsc);
+    ScriptWaitUntil([] { return GridRow(7).find("Main Menu") != std::string::npos; });
     ScriptWaitPolls(10);
     for (int i = 0; i < 4; ++i) ScriptKey(kDown);
     ScriptCall(pointer);

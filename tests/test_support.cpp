@@ -9,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "machine/screen.h"
-
 // Every folder made here goes when the test program ends.
 static std::vector<std::string>& MadeDirs() {
     static std::vector<std::string> dirs;
@@ -48,16 +46,6 @@ std::string ReadHostFile(const std::string& path) {
 bool HostExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string GridLine(int row) {
-    std::string s;
-    for (int c = 0; c < 40; ++c) {
-        char ch = gScreen.grid40[row - 1][c];
-        s += ch ? ch : ' ';
-    }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 std::string ShotPath(const std::string& name) {

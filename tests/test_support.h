@@ -8,9 +8,6 @@ std::string MakeTempGameDir();
 void WriteHostFile(const std::string& path, const std::string& bytes);
 std::string ReadHostFile(const std::string& path);
 bool HostExists(const std::string& path);
-// Text-grid row `row` (1-based) of the graphics screen as printed there:
-// blanks for empty cells, trailing blanks dropped.
-std::string GridLine(int row);
 // Where a test may put its screenshots for people to look at.
 std::string ShotPath(const std::string& name);
 

@@ -16,9 +16,12 @@
 #include "screens/settings.h"
 #include "screens/time_waster.h"
 #include "shell/game_state.h"
+#include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 
 namespace {
+
+using screenread::GridRow;
 
 constexpr double kNoon = 12 * 3600.0;
 
@@ -34,7 +37,7 @@ uint64_t ScreenHash() {
 // row 0 when it is not on the screen.
 std::pair<int, int> TitleCell() {
     for (int r = 1; r <= 25; ++r) {
-        size_t at = GridLine(r).find("Time Wasting");
+        size_t at = GridRow(r).find("Time Wasting");
         if (at != std::string::npos) return {r, static_cast<int>(at) + 1};
     }
     return {0, 0};
@@ -86,14 +89,14 @@ TEST_F(Waster, TheFirstFullScreenChangeComesOnTheNinthCycle) {
             lastVersion = gScreen.version;
             changes.push_back(VirtualNow());
         }
-        if (printed == 0 && GridLine(1) == "Time wasting..") {
+        if (printed == 0 && GridRow(1) == "Time wasting..") {
             printed = VirtualNow();
             EXPECT_TRUE(ShownColor(0) == 1 && ShownColor(1) == 11) << "the pause screen's palette stays";
         }
         auto title = TitleCell();
         if (title.first != 0 && title != lastTitle) {
             (firstFresh == 0 ? firstFresh : secondFresh) = VirtualNow();
-            EXPECT_EQ(std::string::npos, GridLine(1).find("Time wasting..")) << "the screen was cleared";
+            EXPECT_EQ(std::string::npos, GridRow(1).find("Time wasting..")) << "the screen was cleared";
             if (secondFresh != 0) SaveScreenPng(ShotPath("time_waster_fresh.png"));
         }
         lastTitle = title;
