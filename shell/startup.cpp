@@ -16,6 +16,7 @@
 #include "render/text_renderers.h"
 #include "screens/config.h"
 #include "screens/game_settings.h"
+#include "screens/help_screens.h"
 #include "screens/main_menu.h"
 #include "screens/settings.h"
 #include "shell/exit_screen.h"
@@ -184,6 +185,7 @@ void GameSelectLoop() {
                 GameSettings();
                 break;
             case 4:
+                HelpInfo();
                 break;
             case 5:
                 ExitScreen();

@@ -104,7 +104,7 @@ TEST_F(PlayTest, F1WithAFullRackLeavesTheResultBoxAlone) {
         for (int y = 182; y <= 198; ++y) before.insert(before.end(), gScreen.pixels[y] + 196, gScreen.pixels[y] + 213);
     });
     ScriptKey(kF1);
-    ScriptKeys(" ");   // ends the help
+    ScriptKeys("  ");   // the first shows the quick help's labels at once, the second ends it
     Play();
     std::vector<uint8_t> after;
     for (int y = 182; y <= 198; ++y) after.insert(after.end(), gScreen.pixels[y] + 196, gScreen.pixels[y] + 213);

@@ -25,7 +25,7 @@ case "$what" in
 esac
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
-          libbenchmark-dev scowl imagemagick python3-pil
+          libbenchmark-dev scowl imagemagick python3-pil groff poppler-utils
           xvfb xdotool desktop-file-utils groff-base)
 
 # Shows the last lines of a log after a failed step.
