@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "library/collection_screens.h"
 #include "library/free_play_browser.h"
 #include "library/puzzle_library.h"
 #include "machine/files.h"
@@ -15,6 +16,7 @@
 #include "render/text_renderers.h"
 #include "screens/config.h"
 #include "screens/game_settings.h"
+#include "screens/help_screens.h"
 #include "screens/main_menu.h"
 #include "screens/settings.h"
 #include "shell/exit_screen.h"
@@ -102,7 +104,27 @@ void StartUp() {
     InKey();
 }
 
-enum class Next { Menu, FreePlay, Play };
+enum class Next { Menu, Collections, Collection, FreePlay, Play };
+
+// Menu choice 1: a collection from the collections screen, or the menu again.
+Next CollectionsStep() {
+    Trace("Selected Collection");
+    CollectionsScreen();
+    if (gCollection.CollectionName.empty()) return Next::Menu;
+    Trace("Start Collection: " + gCollection.CollectionName);
+    return Next::Collection;
+}
+
+// The progress screen: a puzzle of the collection, or Escape back to the
+// collections screen.
+Next CollectionStep() {
+    CollectionState& c = gCollection;
+    ProgressScreen();
+    if (c.ProgressChoice > 0) c.CollectionIndex = c.ProgressChoice;
+    if (c.ProgressChoice == -2) return Next::Collections;
+    LoadPuzzle(SplitField(1, "|", c.CollectionPuzzles[c.CollectionIndex]));
+    return Next::Play;
+}
 
 // Free play: a puzzle from the browser, or back to the menu.
 Next FreePlayStep() {
@@ -117,6 +139,16 @@ Next FreePlayStep() {
 // Plays the loaded puzzle; its outcome says where the loop goes next.
 Next PlayStep() {
     PlayOutcome outcome = PlayPuzzle();
+    if (!gCollection.CollectionName.empty()) {
+        // A completion has saved the progress; the progress screen shows it.
+        switch (outcome) {
+            case PlayOutcome::Complete: return Next::Collection;
+            case PlayOutcome::TimedOut: return Next::Collection;
+            case PlayOutcome::LimitReached: return Next::Menu;
+            case PlayOutcome::Switched: return Next::Collection;
+            case PlayOutcome::Exit: ExitScreen();
+        }
+    }
     switch (outcome) {
         case PlayOutcome::Complete: return Next::Menu;
         case PlayOutcome::TimedOut: return Next::FreePlay;
@@ -130,6 +162,8 @@ Next PlayStep() {
 void GameSelectLoop() {
     Next next = Next::Menu;
     for (;;) {
+        if (next == Next::Collections) next = CollectionsStep();
+        if (next == Next::Collection) next = CollectionStep();
         if (next == Next::FreePlay) next = FreePlayStep();
         if (next == Next::Play) {
             next = PlayStep();
@@ -141,8 +175,7 @@ void GameSelectLoop() {
         MainMenu(choice);
         switch (choice) {
             case 1:
-                Trace("Selected Collection");
-                gCollection.CollectionName = "";
+                next = Next::Collections;
                 break;
             case 2:
                 Trace("Selected Free Play");
@@ -152,6 +185,7 @@ void GameSelectLoop() {
                 GameSettings();
                 break;
             case 4:
+                HelpInfo();
                 break;
             case 5:
                 ExitScreen();

@@ -104,7 +104,7 @@ TEST_F(PlayTest, F1WithAFullRackLeavesTheResultBoxAlone) {
         for (int y = 182; y <= 198; ++y) before.insert(before.end(), gScreen.pixels[y] + 196, gScreen.pixels[y] + 213);
     });
     ScriptKey(kF1);
-    ScriptKeys(" ");   // ends the help
+    ScriptKeys("  ");   // the first shows the quick help's labels at once, the second ends it
     Play();
     std::vector<uint8_t> after;
     for (int y = 182; y <= 198; ++y) after.insert(after.end(), gScreen.pixels[y] + 196, gScreen.pixels[y] + 213);
@@ -224,8 +224,12 @@ TEST_F(PlayTest, BoardStylesFromPatternPictureAndPreference) {
         EXPECT_EQ(c.style, gPlay.BoardStyle) << c.picture << " " << c.pattern << " " << c.pref;
         // An empty spot of the board (no cell at row 9, column 15).
         int bx = 13 * 15 - 6, by = 16 * 9 - 8;
-        if (c.picture == "NOPIC" && c.style == 5) EXPECT_EQ(0, Pixel(bx, by)) << "no plain box without its picture";
-        if (c.style == 2) EXPECT_EQ(gPuzzle.BoardColor, Pixel(bx, by));
+        if (c.picture == "NOPIC" && c.style == 5) {
+            EXPECT_EQ(0, Pixel(bx, by)) << "no plain box without its picture";
+        }
+        if (c.style == 2) {
+            EXPECT_EQ(gPuzzle.BoardColor, Pixel(bx, by));
+        }
     }
 }
 
@@ -350,7 +354,9 @@ TEST_F(PlayTest, PauseKeys) {
         ScriptKey(c.key);
         Play();
         EXPECT_EQ(c.returns, returned) << c.key;
-        if (c.returns) EXPECT_EQ(c.outcome, outcome);
+        if (c.returns) {
+            EXPECT_EQ(c.outcome, outcome);
+        }
         if (!c.returns) {
             EXPECT_TRUE(std::memcmp(before.data(), &gScreen.pixels[0][0], before.size()) == 0) << "restored";
             EXPECT_EQ("LE", gPlay.Rack);
@@ -387,7 +393,9 @@ TEST_F(PlayTest, WordsOffTheBoardAreRefusedWhenThePuzzleLoads) {
         WriteHostFile(dir + "/PUZZLES/OFF.QVP", "20|Off|N|N|N|N\r\n0123121431\r\n\r\n\r\n" + c.line + "\r\n");
         int status = RunHeadless([] { LoadPuzzle("OFF"); });
         EXPECT_EQ(c.fits, status == 0) << c.line << ": " << LastEndMessage();
-        if (!c.fits) EXPECT_NE(std::string::npos, LastEndMessage().find("OFF.QVP")) << LastEndMessage();
+        if (!c.fits) {
+            EXPECT_NE(std::string::npos, LastEndMessage().find("OFF.QVP")) << LastEndMessage();
+        }
     }
 }
 

@@ -10,7 +10,7 @@
 namespace screenread {
 
 // The character whose glyph shows at (x, y) with its pixels in colour fg:
-// ' ' when no pixel of the 3x5 cell is fg, '~' when no glyph matches.
+// ' ' when no pixel of the 3x5 cell is fg, '~' when nothing matches.
 inline char SmallCharAt(int x, int y, int fg) {
     static const std::string kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/-_#<>.,:?";
     bool blank = true;
@@ -26,6 +26,8 @@ inline char SmallCharAt(int x, int y, int fg) {
                 same = (BlockPixel(*glyph, gx, gy) == 3) == (GetPoint(x + gx, y + gy) == fg);
         if (same) return c;
     }
+    // "%": the "/" glyph with dots at its top left and bottom right.
+    if (GetPoint(x, y) == fg && GetPoint(x + 2, y + 4) == fg) return '%';
     return '~';
 }
 
