@@ -28,8 +28,8 @@
 EM_JS(int, JsOpen, (), { return Module.quorvel.open() ? 1 : 0; });
 EM_ASYNC_JS(void, JsWait, (int ms), { await Module.quorvel.wait(ms); });
 EM_JS(int, JsNextKey, (), { return Module.quorvel.nextKey(); });
-EM_JS(void, JsShow, (const uint8_t* rgba, int w, int h), {
-    Module.quorvel.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+EM_JS(void, JsShow, (const uint8_t* rgba, int w, int h, const uint32_t* rgb), {
+    Module.quorvel.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, HEAPU32.slice(rgb >> 2, (rgb >> 2) + 4));
 });
 EM_JS(void, JsTone, (double freq, double soundSecs, double totalSecs, int background), {
     Module.quorvel.tone(freq, soundSecs, totalSecs, background != 0);
@@ -98,7 +98,8 @@ void SdlClose() {
 void SdlPumpEvents(int waitMs) {
     if (!gOpen) return;
     TakeKeys();
-    if (waitMs > 0 && gMachine.keys.empty()) {
+    // As a window's event wait: a new key (or the time) ends it.
+    if (waitMs > 0) {
         JsWait(waitMs);
         TakeKeys();
     }
@@ -120,7 +121,7 @@ void SdlPresent() {
             p[3] = 0xFF;
         }
     }
-    JsShow(gFrame, w, kScreenH);
+    JsShow(gFrame, w, kScreenH, rgb);
     gPresentedVersion = gScreen.version;
     gLastPresentMs = JsNowMs();
 }

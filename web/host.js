@@ -88,7 +88,9 @@
     ctx.drawImage(middle, 0, 0, dw, dh);
   }
 
-  host.show = function (pixels, w, h) {
+  // rgb: the colours 0 to 3 show now (0xRRGGBB), for those who read the screen.
+  host.show = function (pixels, w, h, rgb) {
+    host.colours = Array.from(rgb);
     if (source.width !== w || source.height !== h || !image) {
       source.width = w;
       source.height = h;
@@ -161,9 +163,12 @@
   window.addEventListener('pointerdown', () => resumeAudio());
 
   host.nextKey = () => (keys.length ? keys.shift() : -1);
+  host.pendingKeys = () => keys.length;
 
   // The program waits here when no key is pending: a key ends the wait at once.
+  host.waits = 0;
   host.wait = function (ms) {
+    host.waits++;
     if (keys.length) return Promise.resolve();
     return new Promise((resolve) => {
       const timer = setTimeout(() => {
@@ -202,8 +207,43 @@
   }
 
   // Browsers may hold sound back until the player's first key or click.
+  let allowed = false;   // the browser has let the sound run once
   function resumeAudio() {
-    if (host.audio && host.audio.state === 'suspended') host.audio.resume().catch(() => {});
+    const audio = host.audio;
+    if (!audio || audio.state !== 'suspended' || allowed) return;
+    audio.resume().then(() => {
+      allowed = true;
+      restTimer = setTimeout(rest, kRestMs);
+    }, () => {});
+  }
+
+  // A running audio context works all the time, sounding or not: it rests
+  // when the speaker has been quiet for a while and wakes for the next note.
+  const kRestMs = 1500;
+  let restTimer = 0;
+  function rest() {
+    restTimer = 0;
+    const audio = host.audio;
+    if (!audio || audio.state !== 'running') return;
+    const left = audioEnd - audio.currentTime;
+    if (left > 0) {
+      restTimer = setTimeout(rest, left * 1000 + kRestMs);
+      return;
+    }
+    audio.suspend().catch(() => {});
+  }
+  function wake() {
+    const audio = host.audio;
+    clearTimeout(restTimer);
+    restTimer = 0;
+    if (audio.state === 'running') {
+      allowed = true;
+      return true;
+    }
+    if (!allowed) return false;
+    // Notes queued while it wakes sound when it runs again.
+    audio.resume().catch(() => {});
+    return true;
   }
 
   host.tone = function (freq, soundSecs, totalSecs, background) {
@@ -214,7 +254,7 @@
     wallEnd += totalSecs;
     const audio = host.audio;
     let audible = false;
-    if (audio && audio.state === 'running') {
+    if (audio && wake()) {
       if (idle || audioEnd < audio.currentTime) audioEnd = audio.currentTime + 0.01;
       const start = audioEnd;
       audioEnd += totalSecs;
@@ -229,6 +269,7 @@
         osc.onended = () => sounding.delete(osc);
         audible = true;
       }
+      restTimer = setTimeout(rest, (audioEnd - audio.currentTime) * 1000 + kRestMs);
     }
     host.tuneLog.push({ freq, soundSecs, totalSecs, background, at, audible });
     if (host.tuneLog.length > 2000) host.tuneLog.splice(0, 1000);
@@ -367,6 +408,10 @@
     layout();
     window.addEventListener('resize', layout);
     startAudio();
+    if (host.audio && host.audio.state === 'running') {
+      allowed = true;
+      restTimer = setTimeout(rest, kRestMs);
+    }
     running = true;
     return true;
   };

@@ -1,0 +1,477 @@
+// The web build played in headless Chromium as a new player would: the quick
+// setup, a reload, a free play puzzle, the quick help, a collection puzzle and
+// its progress across a browser restart, and a tune on the speaker.
+//
+//   node web/browser_test.js [build-web]
+//
+// The build folder holds site/ (the page) and data/ (the game's data, read
+// here for the puzzles and letter pictures).  Screenshots go to its shots/.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { Browser, sleep } = require('./cdp.js');
+const { startServer } = require('./serve.js');
+
+const buildDir = path.resolve(process.argv[2] || path.join(__dirname, '..', 'build-web'));
+const siteDir = path.join(buildDir, 'site');
+const dataDir = path.join(buildDir, 'data');
+const shotDir = path.join(buildDir, 'shots');
+fs.mkdirSync(shotDir, { recursive: true });
+
+// ---- what the game's files say ----
+
+// A picture file: 7 header bytes, then width in bits, height, rows of 2-bit pixels.
+function readPicture(file) {
+  const b = fs.readFileSync(file);
+  const w = b.readUInt16LE(7) / 2, h = b.readUInt16LE(9), rowBytes = Math.ceil(w * 2 / 8);
+  return { w, h, at: (x, y) => (b[11 + y * rowBytes + (x >> 2)] >> (6 - 2 * (x & 3))) & 3 };
+}
+
+// Case-insensitive lookup, as the game finds its files.
+function findFile(folder, name) {
+  const hit = fs.readdirSync(folder).find((f) => f.toLowerCase() === name.toLowerCase());
+  if (!hit) throw new Error(`${name} not found in ${folder}`);
+  return path.join(folder, hit);
+}
+
+function readPuzzle(name) {
+  const lines = fs.readFileSync(findFile(path.join(dataDir, 'PUZZLES'), name + '.QVP'), 'latin1').split('\r\n');
+  const words = [];
+  for (const line of lines.slice(4)) {
+    if (!line.trim()) continue;
+    const [word, pos, letters] = line.split('|');
+    const [row, col] = pos.split(',').map(Number);
+    const type = [...letters].filter((c) => 'KPXO'.includes(c)).pop();
+    const dir = [...letters].filter((c) => 'HV'.includes(c)).pop();
+    words.push({ word, row, col, type, dir: dir === 'H' ? 1 : dir === 'V' ? 2 : 0 });
+  }
+  return words;
+}
+
+function readCollection(name) {
+  const lines = fs.readFileSync(findFile(path.join(dataDir, 'PUZZLES'), name + '.qvc'), 'latin1').split('\r\n');
+  return lines.slice(1).filter((l) => l.trim()).map((l) => l.split('|')[0]);
+}
+
+// The cells of a board word: top-left of each cell's inside.
+function cells(w) {
+  const out = [];
+  for (let k = 0; k < w.word.length; ++k) {
+    const col = w.dir === 1 ? w.col + k : w.col, row = w.dir === 2 ? w.row + k : w.row;
+    out.push({ x: 13 * col - 10, y: 16 * row - 14, letter: w.word[k], key: `${row},${col}` });
+  }
+  return out;
+}
+
+const letterPictures = {};
+function letterPicture(ch) {
+  if (!letterPictures[ch]) {
+    letterPictures[ch] = readPicture(findFile(path.join(dataDir, 'assets'), `8X12_${ch.charCodeAt(0) - 64}.CG3`));
+  }
+  return letterPictures[ch];
+}
+
+// ---- the page ----
+
+let browser = null;
+let baseUrl = '';
+const results = [];
+
+async function check(name, fn) {
+  const started = Date.now();
+  try {
+    await fn();
+    results.push({ name, ok: true });
+    console.log(`ok - ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (err) {
+    results.push({ name, ok: false });
+    console.log(`not ok - ${name}: ${err.message}`);
+    if (browser) {
+      await browser.screenshot(path.join(shotDir, 'failed_' + name.replace(/\W+/g, '_') + '.png')).catch(() => {});
+      console.log('  page console (last lines):\n    ' + browser.console.slice(-15).join('\n    '));
+    }
+    throw err;
+  }
+}
+
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+async function launch(profile) {
+  browser = await Browser.launch({ profile });
+  // 1280x960 for the screen (4 x 4.8 device pixels a game pixel) and the bar.
+  await browser.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 988, deviceScaleFactor: 1, mobile: false });
+}
+
+const host = (expr) => browser.eval(`Module.quorvel.${expr}`);
+
+// Waits until nothing has been drawn or sounded for quietMs and no key waits.
+async function settle(quietMs = 300, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let frames = -1, since = Date.now();
+  for (;;) {
+    const s = await browser.eval('[Module.quorvel.frames, Module.quorvel.queuedSecs(), Module.quorvel.pendingKeys()]');
+    if (s[0] !== frames || s[1] > 0 || s[2] > 0) {
+      frames = s[0];
+      since = Date.now();
+    } else if (Date.now() - since >= quietMs) {
+      return;
+    }
+    if (Date.now() > end) throw new Error('the screen never settled');
+    await sleep(25);
+  }
+}
+
+async function press(...keys) {
+  for (const k of keys) {
+    await settle();
+    await browser.press(k);
+  }
+}
+
+// Types a word and submits it.
+async function submit(word) {
+  await settle();
+  await browser.type(word);
+  await browser.press('Enter');
+}
+
+async function shot(name) {
+  await browser.screenshot(path.join(shotDir, name + '.png'));
+}
+
+// A file of the game folder as the page's storage holds it (null if not there).
+async function storedFile(name) {
+  return browser.eval(`new Promise((resolve) => {
+    const req = indexedDB.open('quorvel', 1);
+    req.onsuccess = () => {
+      const get = req.result.transaction('files').objectStore('files').get(${JSON.stringify(name)});
+      get.onsuccess = () => resolve(get.result ? new TextDecoder('latin1').decode(get.result) : null);
+      get.onerror = () => resolve(null);
+    };
+    req.onerror = () => resolve(null);
+  })`);
+}
+
+async function trace() {
+  return browser.eval(`(() => { try { return new TextDecoder().decode(FS.readFile('/game/TRACE.TXT')); }
+                                catch (e) { return ''; } })()`);
+}
+
+// The program has started afresh: its graphics screen is open (the trace
+// file of an earlier run is gone by then).
+async function waitStarted() {
+  await browser.waitFor('Module.quorvel && Module.quorvel.source.width === 320 && Module.quorvel.frames > 1', 10000,
+                        'the graphics screen');
+}
+
+async function waitTrace(line, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  while (!(await trace()).includes(line)) {
+    if (Date.now() > end) throw new Error(`no trace line "${line}"`);
+    await sleep(50);
+  }
+}
+
+// Game pixels read off the shown canvas: each point (x, y) of the 320x200
+// screen at the centre of its device pixels, as colour numbers 0 to 3
+// (-1 where the canvas shows none of the four colours).
+async function canvasColours(points) {
+  return browser.eval(`(() => {
+    const c = document.getElementById('screen'), g = c.getContext('2d');
+    const all = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = Module.quorvel.colours;
+    return ${JSON.stringify(points)}.map(([x, y]) => {
+      const px = Math.floor((x + 0.5) * c.width / 320), py = Math.floor((y + 0.5) * c.height / 200);
+      const i = (py * c.width + px) * 4, rgb = (all[i] << 16) | (all[i + 1] << 8) | all[i + 2];
+      return colours.indexOf(rgb);
+    });
+  })()`);
+}
+
+// The game's own 320x200 pixels of a rectangle, as colour numbers.
+async function screenRect(x1, y1, x2, y2) {
+  return browser.eval(`(() => {
+    const s = Module.quorvel.source, d = s.getContext('2d').getImageData(${x1}, ${y1}, ${x2 - x1 + 1}, ${y2 - y1 + 1}).data;
+    const colours = Module.quorvel.colours, out = [];
+    for (let i = 0; i < d.length; i += 4) out.push(colours.indexOf((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]));
+    return out.join('');
+  })()`);
+}
+
+// A hidden cell: its inside in one colour but for the mark in colour 0.
+async function expectHidden(w, skip) {
+  for (const c of cells(w)) {
+    if (skip.has(c.key)) continue;
+    const pts = [[c.x, c.y], [c.x + 11, c.y + 14], [c.x + 5, c.y + 6], [c.x + 3, c.y + 7], [c.x + 7, c.y + 6], [c.x + 9, c.y + 3]];
+    const [a, b, m1, m2, m3, e] = await canvasColours(pts);
+    expect(a >= 0 && a === b && a === e && m1 === 0 && m2 === 0 && m3 === 0,
+           `${w.word}: cell ${c.key} does not look hidden (${[a, b, m1, m2, m3, e]})`);
+  }
+}
+
+// A revealed word: each cell shows its letter's picture, inverted on the
+// hidden colour (K and X words) or exclusive-or'ed on the frame colour (P).
+async function waitRevealed(w, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    let bad = '';
+    for (const c of cells(w)) {
+      const pic = letterPicture(c.letter);
+      const pts = [[c.x, c.y]];
+      for (let y = 0; y < pic.h; ++y) for (let x = 0; x < pic.w; ++x) pts.push([c.x + 2 + x, c.y + 1 + y]);
+      const got = await canvasColours(pts);
+      const inside = got[0];
+      let i = 1;
+      for (let y = 0; y < pic.h && !bad; ++y) {
+        for (let x = 0; x < pic.w; ++x, ++i) {
+          const want = w.type === 'P' ? inside ^ pic.at(x, y) : 3 - pic.at(x, y);
+          if (got[i] !== want) {
+            bad = `${w.word}: cell ${c.key} letter ${c.letter} pixel (${x},${y}) is ${got[i]}, not ${want}`;
+            break;
+          }
+        }
+      }
+      if (bad) break;
+    }
+    if (!bad) return;
+    if (Date.now() > end) throw new Error(bad);
+    await sleep(50);
+  }
+}
+
+// Plays a puzzle of the given words to its end, checking each reveal (the
+// last word's lasts only a moment: the complete screen follows at once).
+async function playThrough(words) {
+  const board = words.filter((w) => w.dir);
+  const shown = new Set();
+  for (const w of board) await expectHidden(w, shown);
+  for (const w of board.slice(0, -1)) {
+    await submit(w.word);
+    await waitRevealed(w);
+    for (const c of cells(w)) shown.add(c.key);
+  }
+  await submit(board[board.length - 1].word);
+  await waitCompleteScreen();
+}
+
+// The puzzle-complete screen: its statistics box (60,40)-(260,140).
+async function waitCompleteScreen(timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  const pts = [[60, 40], [160, 40], [260, 40], [60, 90], [260, 90], [60, 140], [160, 140], [260, 140], [61, 41], [259, 139]];
+  for (;;) {
+    const got = await canvasColours(pts);
+    if (got.slice(0, 8).every((c) => c === got[0] && c > 0) && got[8] !== got[0] && got[9] !== got[0]) return;
+    if (Date.now() > end) throw new Error(`no puzzle-complete screen (${got})`);
+    await sleep(50);
+  }
+}
+
+// Loudest sample the analyser sees within ms.
+async function loudness(ms) {
+  return browser.eval(`(async () => {
+    const a = Module.quorvel.analyser;
+    if (!a) return 0;
+    const buf = new Float32Array(a.fftSize);
+    let peak = 0;
+    const end = performance.now() + ${ms};
+    while (performance.now() < end) {
+      a.getFloatTimeDomainData(buf);
+      for (const v of buf) peak = Math.max(peak, Math.abs(v));
+      await new Promise((r) => setTimeout(r, 10));
+    }
+    return peak;
+  })()`);
+}
+
+// CPU seconds used so far by the browser and all its processes.
+function browserCpuSecs() {
+  const tick = 100;
+  let total = 0;
+  const parent = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const st = fs.readFileSync(`/proc/${d}/stat`, 'utf8');
+      const f = st.slice(st.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(d), { ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / tick });
+    } catch (err) {
+      // gone
+    }
+  }
+  const inTree = (pid) => {
+    for (let p = pid; p > 1; p = parent.get(p)?.ppid ?? 0) if (p === browser.proc.pid) return true;
+    return false;
+  };
+  for (const [pid, v] of parent) if (inTree(pid)) total += v.cpu;
+  return total;
+}
+
+// ---- the tests ----
+
+async function main() {
+  const server = await startServer(siteDir, 0);
+  baseUrl = `http://127.0.0.1:${server.address().port}/?/T`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-browser-'));
+  const measures = {};
+  try {
+    await launch(profile);
+    await browser.goto(baseUrl);
+
+    await check('quick setup answered by key events', async () => {
+      await browser.waitFor('Module.quorvel && Module.quorvel.frames > 0', 10000, 'the first frame');
+      await shot('quick_setup');
+      // Any key to continue; sound yes; coloured texts; messages yes; VGA.
+      await press(' ', 'y', 'y', 'y', 'e');
+      await browser.waitFor('Module.quorvel.ended', 10000, 'the end of the quick setup');
+      await shot('quick_setup_saved');
+      expect(browser.console.includes('Config was saved - you can start Quorvel'),
+             'the final text screen did not say "Config was saved - you can start Quorvel"');
+      const cfg = await storedFile('/game/QUORVEL.CFG');
+      expect(cfg === '.\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n', `QUORVEL.CFG in storage is ${JSON.stringify(cfg)}`);
+    });
+
+    await check('a reload goes straight to the start-up screen and the menu', async () => {
+      const loadStart = Date.now();
+      await browser.reload();
+      // The start-up screen's colour swatches: colours 1, 0, 2, 3.
+      await browser.waitFor(`(() => { const s = Module.quorvel && Module.quorvel.source;
+        if (!s || s.width !== 320 || !Module.quorvel.colours) return false;
+        const d = s.getContext('2d').getImageData(0, 125, 320, 1).data, c = Module.quorvel.colours;
+        const at = (x) => c.indexOf((d[x * 4] << 16) | (d[x * 4 + 1] << 8) | d[x * 4 + 2]);
+        return at(130) === 1 && at(150) === 0 && at(170) === 2 && at(190) === 3; })()`, 5000, 'the start-up screen');
+      measures.startupScreenMs = Date.now() - loadStart;
+      measures.firstFrameMs = await host('firstFrameMs');
+      await shot('startup');
+      await waitTrace('Starting Game Select');
+      await settle();
+      await shot('menu');
+      const t = await trace();
+      expect(t.includes('Attempting to initialise CGA with CGAMode%= 1'), 'the configuration was not read');
+      expect(!(await host('ended')), 'the program ended');
+    });
+
+    await check('a waiting screen is idle', async () => {
+      await settle(500);
+      const c0 = browserCpuSecs(), t0 = Date.now();
+      await sleep(10000);
+      const c1 = browserCpuSecs(), t1 = Date.now();
+      measures.idleCpuPercent = (100 * (c1 - c0)) / ((t1 - t0) / 1000);
+      // Well above the target, so a busy machine does not fail the test.
+      expect(measures.idleCpuPercent < 10, `the menu used ${measures.idleCpuPercent.toFixed(2)}% of a core`);
+    });
+
+    const freePuzzle = fs.readFileSync(path.join(dataDir, 'PUZZLES', 'ALLPUZ.DAT'), 'latin1').split('\r\n')[0];
+    const freeWords = readPuzzle(freePuzzle);
+
+    await check('F1 shows the quick help and a key goes back', async () => {
+      await press('ArrowDown', 'Enter');         // free play
+      await settle();
+      await shot('free_play_browser');
+      await press('Enter');                      // the first puzzle
+      await waitTrace(`Start QVP: ${freePuzzle}`);
+      await waitTrace('Timer should start counting');
+      await settle();
+      const before = await screenRect(0, 0, 249, 175);
+      await browser.press('F1');
+      await settle(2500, 60000);                 // the help draws in steps
+      await shot('quick_help');
+      expect((await screenRect(0, 0, 249, 175)) !== before, 'F1 showed nothing new');
+      await browser.press(' ');
+      await settle();
+      expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
+    });
+
+    await check('a free play puzzle played to completion, each reveal on the canvas', async () => {
+      await playThrough(freeWords);
+      await shot('free_play_complete');
+    });
+
+    await check('a tune is heard', async () => {
+      // The completion tune plays while the complete screen shows.
+      const peak = await loudness(600);
+      const log = await host('tuneLog');
+      const c1 = 65.41;   // C of octave 1 starts the completion tune
+      expect(log.some((n) => Math.abs(n.freq - c1) < 0.5 && n.audible), 'the completion tune was not played');
+      expect(peak > 0.01, `the analyser heard nothing (peak ${peak})`);
+      measures.tunePeak = peak;
+      await settle();
+      await shot('free_play_complete_screen');
+      await press(' ');                          // back to the menu
+      await waitTrace('Starting Game Select', 5000);
+    });
+
+    const collection = fs.readFileSync(path.join(dataDir, 'PUZZLES', 'ALLCOL.DAT'), 'latin1').split('\r\n')[0];
+    const entries = readCollection(collection);
+
+    await check('a collection puzzle completed and its progress saved', async () => {
+      const traced = (await trace()).length;
+      await press('Enter');                      // collections
+      await settle();
+      await shot('collections');
+      await press('Enter');                      // the first collection
+      await waitTrace(`Start Collection: ${collection}`);
+      await settle();
+      await shot('progress_screen');
+      await press('Enter');                      // its first puzzle
+      await settle();
+      await shot('pre_puzzle_message');
+      await press(' ');                          // past the message
+      await browser.waitFor(`new TextDecoder().decode(FS.readFile('/game/TRACE.TXT')).slice(${traced})
+                             .includes('Timer should start counting')`, 10000, 'the puzzle');
+      await settle();
+      await playThrough(readPuzzle(entries[0]));
+      await settle();
+      await shot('collection_complete_screen');
+      await press(' ');                          // the progress is saved
+      await settle();
+      await shot('progress_saved');
+      const prr = await storedFile(`/game/save/${collection}.PRR`);
+      const want = entries.map((e, i) => `${e}|${i === 0 ? '#' : ''}\r\n`).join('');
+      expect(prr === want, `${collection}.PRR in storage is ${JSON.stringify(prr)}`);
+    });
+
+    await check('the progress is kept across a browser restart', async () => {
+      await browser.close();
+      await launch(profile);
+      await browser.goto(baseUrl);
+      await waitStarted();
+      await waitTrace('Starting Game Select');
+      const prr = await browser.eval(`new TextDecoder().decode(FS.readFile('/game/save/${collection}.PRR'))`);
+      expect(prr.startsWith(`${entries[0]}|#\r\n`), `after the restart ${collection}.PRR is ${JSON.stringify(prr)}`);
+      await press('Enter');                      // collections
+      await press('Enter');                      // the first collection
+      await settle();
+      await shot('progress_after_restart');
+      // The second puzzle is open now: the pointer moves onto it.
+      await press('ArrowRight', 'Enter');
+      await settle();
+      await press(' ');                          // past its message, if any
+      await waitTrace('Timer should start counting');
+      await settle();
+      const second = readPuzzle(entries[1]).filter((w) => w.dir);
+      for (const w of second) await expectHidden(w, new Set());
+      await shot('second_puzzle');
+    });
+  } finally {
+    if (browser) await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+    const passed = results.filter((r) => r.ok).length;
+    if (measures.firstFrameMs !== undefined) {
+      console.log(`measured: first frame ${measures.firstFrameMs.toFixed(0)} ms after the page's start, ` +
+                  `start-up screen seen ${measures.startupScreenMs} ms after the reload`);
+    }
+    if (measures.idleCpuPercent !== undefined) {
+      console.log(`measured: the waiting menu used ${measures.idleCpuPercent.toFixed(2)}% of a core (all browser processes)`);
+    }
+    console.log(`${passed} passed, ${results.length - passed} failed`);
+  }
+}
+
+main().then(() => process.exit(results.every((r) => r.ok) && results.length ? 0 : 1), (err) => {
+  if (!results.some((r) => !r.ok)) console.log(`not ok - ${err.stack}`);
+  process.exit(1);
+});
