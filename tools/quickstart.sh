@@ -8,18 +8,23 @@
 #   bash tools/quickstart.sh play     build and start the game in build/game
 #   bash tools/quickstart.sh test     build and run all tests (CTest)
 #   bash tools/quickstart.sh build    build only
+#   bash tools/quickstart.sh web      build the game for the browser into
+#                                     build-web/site and serve it on 127.0.0.1
+#   bash tools/quickstart.sh webtest  build it and test it in headless Chromium
 #
 # QUORVEL_BUILD names another build folder; QUORVEL_WERROR=ON makes compiler
-# warnings errors (CI does that).
+# warnings errors (CI does that).  QUORVEL_WEB_BUILD names another folder for
+# the web build, QUORVEL_PORT another port to serve it on (8016).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVEL_BUILD:-$here/build}"
 what="${1:-play}"
+web_build="${QUORVEL_WEB_BUILD:-$here/build-web}"
 case "$what" in
-  play | test | build) ;;
+  play | test | build | web | webtest) ;;
   *)
-    echo "usage: $0 play|test|build" >&2
+    echo "usage: $0 play|test|build|web|webtest" >&2
     exit 2
     ;;
 esac
@@ -27,6 +32,10 @@ esac
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
           libbenchmark-dev scowl imagemagick python3-pil groff poppler-utils
           xvfb xdotool desktop-file-utils groff-base)
+case "$what" in
+  web) packages+=(emscripten nodejs) ;;
+  webtest) packages+=(emscripten nodejs chromium) ;;
+esac
 
 # Shows the last lines of a log after a failed step.
 show_log_end() {
@@ -83,8 +92,11 @@ if ! cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   show_log_end "$log"
   exit 1
 fi
+# The web build needs of the native one only the game directory's data.
+targets=()
+case "$what" in web | webtest) targets=(--target gamedir) ;; esac
 echo "Building"
-if ! cmake --build "$build" -j "$jobs" >>"$log" 2>&1; then
+if ! cmake --build "$build" -j "$jobs" "${targets[@]}" >>"$log" 2>&1; then
   echo "Building failed." >&2
   show_log_end "$log" 40
   exit 1
@@ -92,7 +104,35 @@ fi
 warnings=$(grep -c 'warning:' "$log" || true)
 if [ "$warnings" -gt 0 ]; then echo "The compiler gave $warnings warnings (in $log)"; fi
 
+# The web build: emscripten's compiler, the page and the data from build/game.
+if [ "$what" = web ] || [ "$what" = webtest ]; then
+  export NODE_PATH=/usr/share/nodejs   # where Debian keeps emscripten's acorn
+  mkdir -p "$web_build"
+  log="$web_build/build.log"
+  echo "Configuring the web build (log: $log)"
+  if ! emcmake cmake -S "$here" -B "$web_build" -DCMAKE_BUILD_TYPE=Release \
+       -DQUORVEL_GAME_DATA="$build/game" -DQUORVEL_WERROR="${QUORVEL_WERROR:-OFF}" >"$log" 2>&1; then
+    echo "Configuring the web build failed." >&2
+    show_log_end "$log"
+    exit 1
+  fi
+  echo "Building the web build"
+  if ! cmake --build "$web_build" -j "$jobs" >>"$log" 2>&1; then
+    echo "Building the web build failed." >&2
+    show_log_end "$log" 40
+    exit 1
+  fi
+fi
+
 case "$what" in
+  web)
+    echo "The site is in $web_build/site"
+    exec node "$here/web/serve.js" "$web_build/site" "${QUORVEL_PORT:-8016}"
+    ;;
+  webtest)
+    echo "Testing in headless Chromium"
+    exec node "$here/web/browser_test.js" "$web_build"
+    ;;
   play)
     echo "Starting the game in $build/game"
     cd "$build/game"

@@ -5,6 +5,7 @@
   'use strict';
   const canvas = document.getElementById('screen');
   const bar = document.getElementById('bar');
+  const status = document.getElementById('status');
   const ctx = canvas.getContext('2d');
   // The game's own pixels, 320x200 (or 640x200 for the text screen).
   const source = document.createElement('canvas');
@@ -33,7 +34,7 @@
   Module.quorvel = host;
 
   function say(text) {
-    bar.textContent = text;
+    status.textContent = text;
   }
 
   // The command line: the page's query, e.g. index.html?/T for a trace.
@@ -422,11 +423,11 @@
     finished = true;
     host.ended = true;
     keys.length = 0;
-    bar.textContent = '';
+    status.textContent = '';
     const button = document.createElement('button');
     button.textContent = 'Start again';
     button.addEventListener('click', () => location.reload());
-    bar.append('Quorvel has ended. Press a key or ', button);
+    status.append('Quorvel has ended. Press a key or ', button);
   };
 
   say('Loading Quorvel...');

@@ -8,6 +8,7 @@ const path = require('path');
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.css': 'text/css',
+  '.txt': 'text/plain; charset=us-ascii', '.pdf': 'application/pdf',
 };
 
 function startServer(folder, port) {
@@ -32,7 +33,7 @@ function startServer(folder, port) {
         return;
       }
       res.writeHead(200, {
-        'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+        'Content-Type': kTypes[path.extname(file).toLowerCase()] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
       });
       res.end(data);
