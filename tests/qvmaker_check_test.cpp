@@ -108,6 +108,8 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
          "the mark of the hidden cells of STONE (colour 0) cannot be seen"},
         {"background the colour of colour 3", setLine("PA.QVP", 2, "1501231343"), "PA.QVP", 2,
          "colours 0 and 3 look the same"},
+        {"background the colour of colour 2", setLine("PA.QVP", 2, "1201231363"), "PA.QVP", 2,
+         "the background (colour 0) looks the same as colour 2"},
         {"P letters on their own colour", setLine("PA.QVP", 2, "0701231333"), "PA.QVP", 2,
          "revealed P words cannot be read"},
         {"file ends early", [](Files& f) { f["PA.QVP"].resize(3); }, "PA.QVP", 4, "ends before"},

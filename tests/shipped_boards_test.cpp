@@ -1,7 +1,8 @@
 // Every shipped puzzle as the play screen draws it, with the game's own code:
 // after the set-up and the first shuffle each hidden cell stands out from the
-// pixels around it and shows its mark, each circle letter can be read, and
-// once typed each board word can be read on the board.
+// pixels around it and shows its mark, each circle letter can be read, no
+// colour hides in the background, and once typed each board word can be
+// read on the board.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,10 @@ void CheckHiddenBoard(const std::string& name, std::vector<std::string>& faults)
             reported.insert(c.word);
         }
     }
+    // The key-help labels and every panel text are drawn in colours 1 to 3
+    // on colour 0.
+    for (int c = 1; c <= 3; ++c)
+        if (!Distinct(ShownRgb(0), ShownRgb(c))) faults.push_back(name + ": colour " + std::to_string(c) + " looks like colour 0");
     const PlayState& s = gPlay;
     for (size_t b = 1; b <= gPuzzle.KeyWord.size(); ++b) {
         int d = s.CirclePerm[b];

@@ -225,6 +225,11 @@ std::vector<LookFault> LookFaults(const StyleSettings& st, const std::string& pi
     // Circle and rack letters, and revealed key and X words: the letter
     // image put inverted, colour 0 on colour 3.  Revealed P words: the
     // letter in colour 3 - FrameColor on FrameColor.
+    // Every screen draws its texts in colours 1 to 3 on colour 0.
+    for (int c = 1; c <= 2; ++c)
+        if (!Distinct(shown(0), shown(c)))
+            faults.push_back({-1, "the background (colour 0) looks the same as colour " + std::to_string(c) +
+                                      ", so the key-help labels and panel texts drawn in it vanish"});
     if (!Distinct(shown(0), shown(3)))
         faults.push_back({-1, "colours 0 and 3 look the same, so the circle and rack letters and revealed K and X words cannot be read"});
     int f = st.frameColor & 3;

@@ -54,7 +54,8 @@ struct LookFault {
 
 // Every way the puzzle's look fails a player: hidden cells that do not stand
 // out from the backdrop around them or whose mark cannot be seen, circle and
-// rack letters that cannot be read, revealed words that cannot be read.
+// rack letters that cannot be read, revealed words that cannot be read, and
+// a background colour that hides the texts drawn in one of the others.
 std::vector<LookFault> LookFaults(const StyleSettings& style, const std::string& picture, const std::string& pattern,
                                   const std::vector<BoardWord>& words, ArtFiles& art);
 
