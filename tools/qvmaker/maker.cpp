@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -344,21 +343,23 @@ void ApplyLimits(MadePuzzle& p, const Limits& l) {
 // tighten from there to its end.
 struct Tier {
     double lo, hi;
+    int boardFirst, boardLast;      // board words at the first and the last entry
     double timeFrom, invalidFrom;   // share of the collection; above 1: never
     double perWordStart, perWordEnd;
     double invalidStart, invalidEnd;
 };
 const Tier kTiers[5] = {
-    {0.00, 0.27, 2.0, 2.0, 0, 0, 0, 0},
-    {0.10, 0.45, 0.60, 0.30, 44, 34, 13, 10},
-    {0.24, 0.60, 0.35, 0.20, 42, 28, 12, 8},
-    {0.40, 0.77, 0.15, 0.10, 40, 22, 11, 6},
-    {0.55, 0.86, 0.00, 0.00, 36, 15, 9, 3},
+    {0.00, 0.27, 4, 10, 2.0, 2.0, 0, 0, 0, 0},
+    {0.10, 0.45, 5, 13, 0.60, 0.30, 44, 34, 13, 10},
+    {0.24, 0.60, 7, 16, 0.35, 0.20, 42, 28, 12, 8},
+    {0.40, 0.77, 9, 18, 0.15, 0.10, 40, 22, 11, 6},
+    {0.55, 0.86, 11, 19, 0.00, 0.00, 36, 15, 9, 3},
 };
 
 struct Slot {
     int target = 0, lo = 0, hi = 0;   // difficulty wanted and the window it may fall in
     double raw = 0;
+    int board = 0;                    // board words wanted (0: as the difficulty asks)
     Limits limits;
 };
 
@@ -469,7 +470,10 @@ struct Maker {
     bool TryKey(const std::string& key, const Slot& slot, int minBoard, MadePuzzle& out, std::string& why, bool& hard,
                 Nearest& nearest) {
         BoardRequest request = RequestFor(slot.raw, rng);
+        if (slot.board) request.target = slot.board;
         request.target = std::max(request.target, minBoard);
+        // The board may grow by two words over its plan, never shrink under the one before.
+        int most = slot.board ? std::max(minBoard, slot.board) + 2 : 19;
         hard = false;
         if (usedLetters.count(SortedLetters(key))) {
             why = "its letters are those of a key word already used";
@@ -494,24 +498,29 @@ struct Maker {
             }
             ApplyLimits(p, slot.limits);
             int distance = std::abs(p.difficulty - slot.target);
-            if (p.boardWords >= minBoard && p.difficulty >= nearest.floor && distance < nearest.distance &&
+            if (p.boardWords >= minBoard && p.boardWords <= most && p.difficulty >= nearest.floor && distance < nearest.distance &&
                 Clash(p).empty()) {
                 nearest.distance = distance;
                 nearest.puzzle = p;
             }
             if (p.boardWords < minBoard) {
                 why = "its board holds fewer words than the puzzle before it";
-                request.target = std::min(19, request.target + 2);
+                request.target = std::min(most, request.target + 1);
+                continue;
+            }
+            if (p.boardWords > most) {
+                why = "its board holds more words than its place";
+                request.target = std::max(minBoard, request.target - 1);
                 continue;
             }
             if (p.difficulty < slot.lo) {
                 why = "too easy for its place (difficulty " + std::to_string(p.difficulty) + ")";
-                request.target = std::min(19, request.target + 2);
+                request.target = std::min(most, request.target + 1);
                 continue;
             }
             if (p.difficulty > slot.hi) {
                 why = "too hard for its place (difficulty " + std::to_string(p.difficulty) + ")";
-                request.target = std::max(4, request.target - 2);
+                request.target = std::max(minBoard, request.target - 1);
                 continue;
             }
             std::string clash = Clash(p);
@@ -575,7 +584,9 @@ struct Maker {
         for (int k = 0; k < n; ++k) {
             size_t at = n == 1 ? 0 : static_cast<size_t>(k) * (allowed.size() - 1) / static_cast<size_t>(n - 1);
             slots[k].target = allowed[at];
-            slots[k].raw = t.lo + (t.hi - t.lo) * (n == 1 ? 0.0 : static_cast<double>(k) / (n - 1));
+            double at01 = n == 1 ? 0.0 : static_cast<double>(k) / (n - 1);
+            slots[k].raw = t.lo + (t.hi - t.lo) * at01;
+            slots[k].board = static_cast<int>(std::lround(t.boardFirst + (t.boardLast - t.boardFirst) * at01));
             double u = 0;
             if (k >= timeFrom) {
                 u = n - 1 > timeFrom ? static_cast<double>(k - timeFrom) / (n - 1 - timeFrom) : 1.0;
@@ -627,11 +638,6 @@ struct Maker {
                     if (isGiven) givenMade[key] = at;
                     members.push_back(at);
                     keys.push_back(key);
-                    if (std::getenv("QV_DEBUG"))
-                        std::fprintf(stderr, "%s %d: %s d=%d (target %d) B=%d t=%s i=%s fam=%.2f raw=%.3f\n", pc.base.c_str(), k + 1,
-                                     made[at].key.c_str(), made[at].difficulty, s.target, made[at].boardWords,
-                                     made[at].timeLimit.c_str(), made[at].invalidLimit.c_str(), made[at].familiarity,
-                                     RawDifficulty(made[at]));
                     prevD = made[at].difficulty;
                     prevB = made[at].boardWords;
                     placed = true;
