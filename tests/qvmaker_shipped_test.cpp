@@ -218,10 +218,18 @@ TEST(ShippedPuzzles, EachCollectionRisesSteadily) {
             for (const auto& w : s.words) board += w.letters[0] != 'O';
             EXPECT_GT(d, lastD) << where;
             EXPECT_GE(board, lastBoard) << where;
-            if (c < 3 && e <= 3) EXPECT_LE(d, 24) << where << ": the first puzzles are EASY on every screen";
-            if (c == 0) EXPECT_TRUE(s.h[3] == "N" && s.h[4] == "N") << where << ": no limits in the first collection";
-            if (timed) EXPECT_NE(s.h[3], "N") << where << ": a time limit, once there, stays";
-            if (limited) EXPECT_NE(s.h[4], "N") << where << ": an invalid-word limit, once there, stays";
+            if (c < 3 && e <= 3) {
+                EXPECT_LE(d, 24) << where << ": the first puzzles are EASY on every screen";
+            }
+            if (c == 0) {
+                EXPECT_TRUE(s.h[3] == "N" && s.h[4] == "N") << where << ": no limits in the first collection";
+            }
+            if (timed) {
+                EXPECT_NE(s.h[3], "N") << where << ": a time limit, once there, stays";
+            }
+            if (limited) {
+                EXPECT_NE(s.h[4], "N") << where << ": an invalid-word limit, once there, stays";
+            }
             if (s.h[3] != "N") {
                 double perWord = std::stod(s.h[3]) / board;
                 EXPECT_LE(perWord, lastPerWord + 2.5) << where << ": the clock tightens";
@@ -233,11 +241,14 @@ TEST(ShippedPuzzles, EachCollectionRisesSteadily) {
                 lastInvalid = std::stoi(s.h[4]);
                 limited = true;
             }
-            if (c < 2 && Words().ok)
-                for (const auto& w : s.words)
-                    if (w.letters[0] != 'O')
+            if (c < 2 && Words().ok) {
+                for (const auto& w : s.words) {
+                    if (w.letters[0] != 'O') {
                         EXPECT_LE(Words().index.entries[Words().index.byWord.at(w.word)].size, 20)
                             << where << ": " << w.word << " is not among the most familiar words";
+                    }
+                }
+            }
             lastD = d;
             lastBoard = board;
         }

@@ -99,7 +99,7 @@ void CheckRevealedBoard(const std::string& name, std::vector<std::string>& fault
             int row = p.WordRow[i] + (p.WordDir[i] == 2 ? static_cast<int>(k) : 0);
             int col = p.WordCol[i] + (p.WordDir[i] == 1 ? static_cast<int>(k) : 0);
             size_t g = gPlay.GlyphLetters.find(p.Words[i][k]);
-            if (g == std::string::npos || !LetterReadable(13 * col - 8, 16 * row - 13, gAssets.keyLetterImage[g + 1]) &&
+            if ((g == std::string::npos || !LetterReadable(13 * col - 8, 16 * row - 13, gAssets.keyLetterImage[g + 1])) &&
                 reported.insert(p.Words[i]).second)
                 faults.push_back(name + ": revealed " + p.Words[i] + " cannot be read");
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "tools/qvmaker/checker.h"
@@ -49,10 +50,25 @@ std::string Upper(std::string s) {
     return s;
 }
 
+// The maker's own word lists: beside the installed program
+// (PREFIX/share/qvmaker), else in the source tree it was built from.
+std::string OwnList(const char* name) {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        std::string dir(exe);
+        dir = dir.substr(0, dir.rfind('/'));
+        std::string installed = dir + "/../share/qvmaker/" + name;
+        if (access(installed.c_str(), R_OK) == 0) return installed;
+    }
+    return std::string(QV_MAKER_DIR) + "/" + name;
+}
+
 struct Args {
     std::string scowl = "/usr/share/dict/scowl";
-    std::string neverAccepted = QV_MAKER_DIR "/never_accepted.txt";
-    std::string neverOnBoard = QV_MAKER_DIR "/never_on_board.txt";
+    std::string neverAccepted = OwnList("never_accepted.txt");
+    std::string neverOnBoard = OwnList("never_on_board.txt");
     std::string plan, out, game;
     bool puzzlesGiven = false, noWords = false;
     MakeOptions make;
