@@ -2,4 +2,8 @@
 #include "converter/tindrel.h"
 #include "machine/system.h"
 
-int main(int argc, char** argv) { return RunProgram(argc, argv, &TindrelMain, false); }
+int main(int argc, char** argv) {
+    ProgramSetup setup;
+    setup.windowTitle = "tindrel";   // its preview, when there is a display
+    return RunProgram(argc, argv, &TindrelMain, setup);
+}

@@ -1,10 +1,28 @@
 #include "machine/keyboard.h"
 
-#include "machine/machine_state.h"
-#include "machine/system.h"
+#include <cmath>
 
-// The longest a poll waits for an event when no key is pending.
-constexpr int kIdleWaitMs = 20;
+#include "machine/machine_state.h"
+#include "machine/screen.h"
+#include "machine/system.h"
+#include "machine/timer.h"
+
+namespace {
+
+// Whether the previous poll found nothing, and the screen as it was then:
+// a poll that follows such a one with nothing drawn in between may sleep.
+bool gPolledEmpty = false;
+uint64_t gVersionPolled = 0;
+
+std::string TakeKey() {
+    std::string k = gMachine.keys.front();
+    gMachine.keys.pop_front();
+    SdlKeyTaken();
+    gPolledEmpty = false;
+    return k;
+}
+
+}  // namespace
 
 std::string ExtKey(int scanCode) {
     std::string k(1, '\0');
@@ -26,16 +44,31 @@ std::string InKey() {
         if (!more) HeadlessEndRun();
         return "";
     }
-    // Show what the game drew, then give up the CPU for a moment when nothing
-    // is pending, so that polling loops stay idle.  A key wakes the wait at once.
+    // Show what the game drew and take what arrived.  When the game polls
+    // again with nothing pending and nothing drawn, it is waiting: give up
+    // the CPU until an event comes, a frame is due, or the clock reaches a
+    // point where a reading the game shows can change.
+    SdlPumpEvents(0);
     PresentIfDue();
-    if (gMachine.keys.empty()) {
+    if (gMachine.keys.empty() && gPolledEmpty && gScreen.version == gVersionPolled) {
+        int ms = MsUntilClockTurns();
         int due = SdlFrameDueInMs();
-        SdlPumpEvents(due >= 0 && due < kIdleWaitMs ? (due > 0 ? due : 1) : kIdleWaitMs);
+        if (due > 0 && due < ms) ms = due;
+        SdlPumpEvents(ms);
+        PresentIfDue();
     }
+    if (!gMachine.keys.empty()) return TakeKey();
+    gPolledEmpty = true;
+    gVersionPolled = gScreen.version;
+    return "";
+}
+
+void DropPendingKey() {
+    if (gMachine.headless) {
+        InKey();
+        return;
+    }
+    SdlPumpEvents(0);
     PresentIfDue();
-    if (gMachine.keys.empty()) return "";
-    std::string k = gMachine.keys.front();
-    gMachine.keys.pop_front();
-    return k;
+    if (!gMachine.keys.empty()) TakeKey();
 }

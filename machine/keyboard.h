@@ -5,6 +5,9 @@
 #include <string>
 
 std::string InKey();
+// Throws away one key that is already pending (typed before a screen asks);
+// never waits for one.
+void DropPendingKey();
 // Extended key texts, e.g. ExtKey(kScanUp) == std::string("\0H", 2).
 std::string ExtKey(int scanCode);
 constexpr int kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanHome = 71, kScanUp = 72,

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "machine/machine_state.h"
@@ -12,6 +13,7 @@
 
 static char* gStackBase = nullptr;
 static bool gDisplayTried = false, gDisplayOk = false;
+static ProgramSetup gSetup;
 
 std::string CommandLine() { return gMachine.commandLine; }
 
@@ -60,7 +62,7 @@ bool DisplayAvailable() {
     if (gMachine.headless) return false;
     if (!gDisplayTried) {
         gDisplayTried = true;
-        gDisplayOk = SdlOpen(false);
+        gDisplayOk = SdlOpen(gSetup.windowTitle, gSetup.usesSound);
     }
     return gDisplayOk;
 }
@@ -72,10 +74,18 @@ bool StartRealMachine() {
 
 void PresentFrame() { SdlPresent(); }
 
-int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay) {
+void ResizeWindow(int w, int h) { SdlResizeWindow(w, h); }
+
+static bool FinalWaitSkipped() {
+    const char* v = std::getenv(kNoFinalWaitVariable);
+    return v && *v && std::string(v) != "0";
+}
+
+int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup) {
     char base;
     gStackBase = &base;
     gMachine.headless = false;
+    gSetup = setup;
     std::string cl;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) cl += ' ';
@@ -83,22 +93,38 @@ int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay) {
     }
     gMachine.commandLine = cl;
     OpenTextScreen();
-    if (needsDisplay && !DisplayAvailable()) {
+    if (setup.needsDisplay && !DisplayAvailable()) {
         std::fprintf(stderr, "no display available\n");
         return 1;
     }
     int status = 0;
     std::string message;
+    bool closed = false;
     try {
         entry();
     } catch (const ProgramEnd& e) {
         status = e.status;
         message = e.message;
+        closed = e.windowClosed;
     }
     // After an error in graphics mode the screen's text is not the program's
     // last word: only the error goes out.
-    bool textShown = gScreen.textMode || message.empty();
+    bool textShown = !closed && (gScreen.textMode || message.empty());
     CaptureFinalText();
+    if (!closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped()) {
+        // The player sees the last screen in the window; a script reads it
+        // on standard output at once.
+        if (textShown)
+            for (const auto& line : gMachine.finalText) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+        textShown = false;
+        message.clear();
+        try {
+            SdlHoldLastScreen();
+        } catch (const ProgramEnd&) {
+        }
+    }
     SdlClose();
     if (textShown)
         for (const auto& line : gMachine.finalText) std::printf("%s\n", line.c_str());

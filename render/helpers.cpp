@@ -19,7 +19,7 @@ void FileExists(const std::string& name, int16_t& result) { result = static_cast
 int16_t FileExists(const std::string& name) { return static_cast<int16_t>(HostFileExists(name)); }
 
 std::string WaitKey() {
-    InKey();  // a key left pending by an earlier screen is dropped
+    DropPendingKey();  // a key left pending by an earlier screen is dropped
     for (;;) {
         std::string k = InKey();
         if (!k.empty()) return k;
