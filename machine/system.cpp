@@ -126,6 +126,7 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
         }
     }
     SdlClose();
+    gDisplayTried = gDisplayOk = false;
     if (textShown)
         for (const auto& line : gMachine.finalText) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
