@@ -5,5 +5,6 @@
 int main(int argc, char** argv) {
     ProgramSetup setup;
     setup.windowTitle = "tindrel";   // its preview, when there is a display
+    setup.keepsTrailingBlanks = true;  // scripts compare the report
     return RunProgram(argc, argv, &TindrelMain, setup);
 }

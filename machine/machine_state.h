@@ -14,7 +14,8 @@ struct MachineState {
     double pollStep = 0.005;
     long polls = 0;
     std::string commandLine;
-    std::vector<std::string> finalText;
+    std::vector<std::string> finalText;       // trailing blanks dropped
+    std::vector<std::string> finalTextExact;  // as printed, trailing blanks kept
     std::string endMessage;
 };
 

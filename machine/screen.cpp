@@ -47,6 +47,7 @@ static void ForgetCells(int ax, int ay, int bx, int by) {
 
 void OpenGraphics() {
     std::memset(gScreen.continued, 0, sizeof gScreen.continued);
+    std::memset(gScreen.printedTo, 0, sizeof gScreen.printedTo);
     std::memset(gScreen.pixels, 0, sizeof gScreen.pixels);
     std::memset(gScreen.grid40, 0, sizeof gScreen.grid40);
     gScreen.textMode = false;
@@ -59,6 +60,7 @@ void OpenGraphics() {
 
 void OpenTextScreen() {
     std::memset(gScreen.continued, 0, sizeof gScreen.continued);
+    std::memset(gScreen.printedTo, 0, sizeof gScreen.printedTo);
     std::memset(gScreen.text80, ' ', sizeof gScreen.text80);
     gScreen.textMode = true;
     gScreen.cursorRow = gScreen.cursorCol = 1;
@@ -67,6 +69,7 @@ void OpenTextScreen() {
 
 void ClearScreen() {
     std::memset(gScreen.continued, 0, sizeof gScreen.continued);
+    std::memset(gScreen.printedTo, 0, sizeof gScreen.printedTo);
     if (gScreen.textMode) {
         std::memset(gScreen.text80, ' ', sizeof gScreen.text80);
     } else {
@@ -331,6 +334,8 @@ void Locate(int row, int col) {
 static void ScrollUp() {
     std::memmove(gScreen.continued, gScreen.continued + 1, 24 * sizeof(bool));
     gScreen.continued[24] = false;
+    std::memmove(gScreen.printedTo, gScreen.printedTo + 1, 24);
+    gScreen.printedTo[24] = 0;
     if (gScreen.textMode) {
         std::memmove(gScreen.text80[0], gScreen.text80[1], 24 * 80);
         std::memset(gScreen.text80[24], ' ', 80);
@@ -366,6 +371,7 @@ static void PutChar(uint8_t code) {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) gScreen.pixels[y0 + y][x0 + x] = (g[y] & (0x80 >> x)) ? 3 : 0;
     }
+    if (c > gScreen.printedTo[r - 1]) gScreen.printedTo[r - 1] = static_cast<uint8_t>(c);
     ++gScreen.cursorCol;
 }
 

@@ -41,22 +41,32 @@ void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
 
 // The final text screen: the text screen's lines when it shows, else the
 // lines printed in the graphics text grid.  Rows that a long line wrapped
-// onto join that line again; trailing blanks and blank lines are dropped.
+// onto join that line again.  The exact form keeps each line as far as
+// printing reached, trailing blanks included; the plain form drops trailing
+// blanks.  Both drop blank lines at the end.
 void CaptureFinalText() {
     gMachine.finalText.clear();
+    gMachine.finalTextExact.clear();
     for (int r = 0; r < 25; ++r) {
         std::string line = gScreen.textMode ? std::string(gScreen.text80[r], 80) : std::string(gScreen.grid40[r], 40);
         for (char& ch : line)
             if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
-        if (gScreen.continued[r] && !gMachine.finalText.empty()) gMachine.finalText.back() += line;
-        else gMachine.finalText.push_back(line);
+        std::string exact = line.substr(0, gScreen.printedTo[r]);
+        if (gScreen.continued[r] && !gMachine.finalText.empty()) {
+            gMachine.finalText.back() += line;
+            gMachine.finalTextExact.back() += exact;
+        } else {
+            gMachine.finalText.push_back(line);
+            gMachine.finalTextExact.push_back(exact);
+        }
     }
     for (auto& line : gMachine.finalText)
         while (!line.empty() && line.back() == ' ') line.pop_back();
-    while (!gMachine.finalText.empty() && gMachine.finalText.back().empty()) gMachine.finalText.pop_back();
+    for (auto* text : {&gMachine.finalText, &gMachine.finalTextExact})
+        while (!text->empty() && text->back().find_first_not_of(' ') == std::string::npos) text->pop_back();
 }
 
-std::vector<std::string> FinalTextLines() { return gMachine.finalText; }
+std::vector<std::string> FinalTextLines(bool exact) { return exact ? gMachine.finalTextExact : gMachine.finalText; }
 
 bool DisplayAvailable() {
     if (gMachine.headless) return false;
@@ -111,11 +121,12 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     // last word: only the error goes out.
     bool textShown = !closed && (gScreen.textMode || message.empty());
     CaptureFinalText();
+    const std::vector<std::string>& finalText = setup.keepsTrailingBlanks ? gMachine.finalTextExact : gMachine.finalText;
     if (!closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped()) {
         // The player sees the last screen in the window; a script reads it
         // on standard output at once.
         if (textShown)
-            for (const auto& line : gMachine.finalText) std::printf("%s\n", line.c_str());
+            for (const auto& line : finalText) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
         textShown = false;
@@ -128,7 +139,7 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     SdlClose();
     gDisplayTried = gDisplayOk = false;
     if (textShown)
-        for (const auto& line : gMachine.finalText) std::printf("%s\n", line.c_str());
+        for (const auto& line : finalText) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return status;

@@ -16,6 +16,7 @@ struct ProgramSetup {
     bool needsDisplay = false;      // without a display: "no display available", status 1
     bool keepsLastScreen = false;   // the last screen stays in the window until a key
     bool usesSound = false;         // plays tunes on the audio device
+    bool keepsTrailingBlanks = false;  // the final text goes out exactly as printed
 };
 // Set to skip the wait on the last screen (for scripts).
 constexpr const char* kNoFinalWaitVariable = "QUORVEL_NO_FINAL_WAIT";
@@ -29,8 +30,9 @@ constexpr const char* kNoFinalWaitVariable = "QUORVEL_NO_FINAL_WAIT";
 int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup);
 // Whether a window could be opened (used by tools that can do without one).
 bool DisplayAvailable();
-// The lines of the final text screen, as written at the end.
-std::vector<std::string> FinalTextLines();
+// The lines of the final text screen, as written at the end: trailing blanks
+// dropped, or (exact) each line as far as printing reached.
+std::vector<std::string> FinalTextLines(bool exact = false);
 // Lets the window show the latest screen when a frame is due; called by the
 // polling services.
 void PresentIfDue();
