@@ -41,6 +41,10 @@ void SdlWaitUntil(double steadySecs, bool keyEnds);
 void SdlPresent();
 // Milliseconds until a changed screen may be shown, -1 when it is unchanged.
 int SdlFrameDueInMs();
+// Printing shows how far a long piece of work has come: a changed screen is
+// shown when a frame is due (not straight after a key, where the finished
+// screen follows at the next poll).
+void SdlShowProgress();
 // A key went to the game: the screen it changes is shown at once.
 void SdlKeyTaken();
 // Shows the last screen until a key or the window's closing.

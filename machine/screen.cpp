@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/machine_state.h"
 #include "machine/program_end.h"
 
 ScreenState gScreen;
@@ -379,6 +380,9 @@ void PrintText(const std::string& text, bool lineEnd) {
     for (char ch : text) PutChar(static_cast<uint8_t>(ch));
     if (lineEnd) NextLine();
     Touch();
+    // Text printed while the program works ("Starting..", "...") shows as
+    // it would on the monitor, not only when the program next polls.
+    if (!gMachine.headless) SdlShowProgress();
 }
 
 int CursorRow() { return gScreen.cursorRow; }

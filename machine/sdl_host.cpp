@@ -2,6 +2,7 @@
 // OpenGL) and the keyboard.  The speaker is in audio_device.cpp.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -243,7 +244,8 @@ void SdlResizeWindow(int w, int h) {
 // pixel covers the same area of the window's 4:3 picture, and where a pixel's
 // edge falls inside a window pixel that window pixel mixes the two colours by
 // how much of each it covers.  So rows and columns stay even at any window
-// size, with edges one window pixel soft at most.
+// size, with edges one window pixel soft at most.  Only the rows of the
+// picture whose screen rows changed since the last frame are drawn again.
 namespace {
 
 struct Tap {
@@ -264,6 +266,30 @@ void MakeTaps(std::vector<Tap>& taps, int dst, int src) {
     }
 }
 
+// The columns of one screen pixel: a run of window pixels it covers wholly,
+// then at most one that it shares with the next.
+struct Span {
+    int from = 0, to = 0;       // the whole run [from, to)
+    int mixed = -1, weight = 0; // the shared column, and the next pixel's part in it
+};
+
+void MakeSpans(std::vector<Span>& spans, const std::vector<Tap>& taps, int src) {
+    spans.assign(src, Span());
+    for (auto& sp : spans) sp.from = sp.to = -1;
+    for (int x = 0; x < static_cast<int>(taps.size()); ++x) {
+        Span& sp = spans[taps[x].src];
+        if (taps[x].weight) {
+            sp.mixed = x;
+            sp.weight = taps[x].weight;
+        } else {
+            if (sp.from < 0) sp.from = x;
+            sp.to = x + 1;
+        }
+    }
+    for (auto& sp : spans)
+        if (sp.from < 0) sp.from = sp.to = 0;
+}
+
 inline uint32_t Mix(uint32_t a, uint32_t b, int w) {
     if (w == 0 || a == b) return a;
     uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
@@ -272,21 +298,55 @@ inline uint32_t Mix(uint32_t a, uint32_t b, int w) {
 }
 
 std::vector<Tap> gTapsX, gTapsY;
+std::vector<Span> gSpans;
 int gTapsFor[4] = {0, 0, 0, 0};
-std::vector<uint32_t> gRowA, gRowB, gOut;
+std::vector<uint32_t> gOut;
 
-// One screen row spread over the picture's width.
-void ScaleRow(int sy, const std::vector<Tap>& taps, std::vector<uint32_t>& out) {
-    uint8_t indexes[640];
-    uint32_t rgb[4];
-    ShownRow(sy, indexes, rgb);
-    int n = static_cast<int>(taps.size());
-    out.resize(n);
-    for (int x = 0; x < n; ++x) {
-        const Tap& t = taps[x];
-        uint32_t c = rgb[indexes[t.src]];
-        out[x] = t.weight ? Mix(c, rgb[indexes[t.src + 1]], t.weight) : c;
+// What the window shows now: each screen row's colour indexes and the
+// colours they stand for.
+uint8_t gShown[kScreenH][640];
+uint32_t gShownRgb[4];
+int gShownWidth = 0;
+bool gShownValid = false;
+
+// Colours mixed without a branch, so that a row of them vectorizes.
+inline uint32_t MixAlways(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
+    uint32_t g = ((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
+// A row of screen colours spread over the picture's width.  Runs are
+// written eight pixels at a time, past their end into the next run's place
+// (which that run writes next), never past the row's end.
+
+void ScaleColours(const uint32_t* colours, uint32_t* out, int width) {
+    int n = static_cast<int>(gSpans.size());
+    for (int k = 0; k < n; ++k) {
+        const Span& sp = gSpans[k];
+        uint32_t c = colours[k];
+        int x = sp.from;
+        for (; x < sp.to && x + 8 <= width; x += 8)
+            for (int i = 0; i < 8; ++i) out[x + i] = c;
+        for (; x < sp.to; ++x) out[x] = c;
+        if (sp.mixed >= 0) out[sp.mixed] = Mix(c, colours[k + 1], sp.weight);
     }
+}
+
+// Screen row sy spread over the picture's width; with a weight, mixed with
+// the row below it by that much.
+void ScaleRow(int sy, int weight, uint32_t* out, int width) {
+    uint32_t colours[640];
+    int n = static_cast<int>(gSpans.size());
+    const uint8_t* a = gShown[sy];
+    for (int k = 0; k < n; ++k) colours[k] = gShownRgb[a[k]];
+    if (weight) {
+        uint32_t below[640];
+        const uint8_t* b = gShown[sy + 1];
+        for (int k = 0; k < n; ++k) below[k] = gShownRgb[b[k]];
+        for (int k = 0; k < n; ++k) colours[k] = MixAlways(colours[k], below[k], static_cast<uint32_t>(weight));
+    }
+    ScaleColours(colours, out, width);
 }
 
 }  // namespace
@@ -303,25 +363,43 @@ void SdlPresent() {
         dw = H * 4 / 3;
     }
     int ox = (W - dw) / 2, oy = (H - dh) / 2;
+    bool all = gForcePresent || !gShownValid || srcW != gShownWidth;
     if (gTapsFor[0] != dw || gTapsFor[1] != dh || gTapsFor[2] != srcW || gTapsFor[3] != srcH) {
         MakeTaps(gTapsX, dw, srcW);
         MakeTaps(gTapsY, dh, srcH);
+        MakeSpans(gSpans, gTapsX, srcW);
         gTapsFor[0] = dw;
         gTapsFor[1] = dh;
         gTapsFor[2] = srcW;
         gTapsFor[3] = srcH;
+        all = true;
     }
+    // Which screen rows differ from what the window shows.
+    bool dirty[kScreenH];
+    uint8_t indexes[640];
+    uint32_t rgb[4];
+    for (int sy = 0; sy < srcH; ++sy) {
+        ShownRow(sy, indexes, rgb);
+        if (sy == 0 && std::memcmp(rgb, gShownRgb, sizeof rgb) != 0) {
+            std::memcpy(gShownRgb, rgb, sizeof rgb);
+            all = true;
+        }
+        dirty[sy] = all || std::memcmp(indexes, gShown[sy], srcW) != 0;
+        if (dirty[sy]) std::memcpy(gShown[sy], indexes, srcW);
+    }
+    gShownWidth = srcW;
+    gShownValid = true;
+
     // Straight 32-bit pixels are written directly; other formats go through
     // one row at a time.
     bool direct = surf->format->format == SDL_PIXELFORMAT_RGB888 || surf->format->format == SDL_PIXELFORMAT_ARGB8888;
-    bool bars = gForcePresent;   // the bars stay black between frames
     SDL_LockSurface(surf);
     auto rowAt = [&](int y) { return static_cast<uint8_t*>(surf->pixels) + y * surf->pitch; };
     auto putRow = [&](int y, int x0, const uint32_t* px, int n) {
         if (direct) std::memcpy(rowAt(y) + x0 * 4, px, n * sizeof(uint32_t));
         else SDL_ConvertPixels(n, 1, SDL_PIXELFORMAT_RGB888, px, n * 4, surf->format->format, rowAt(y) + x0 * surf->format->BytesPerPixel, surf->pitch);
     };
-    if (bars) {
+    if (gForcePresent) {   // the bars stay black between frames
         std::vector<uint32_t> black(W, 0);
         for (int y = 0; y < H; ++y) {
             if (y < oy || y >= oy + dh) putRow(y, 0, black.data(), W);
@@ -331,37 +409,41 @@ void SdlPresent() {
             }
         }
     }
-    int haveA = -1, haveB = -1;
+    std::vector<SDL_Rect> rects;
+    int haveA = -1;                 // the screen row last drawn unmixed,
+    const uint8_t* rowA = nullptr;  // and where
     gOut.resize(dw);
     for (int y = 0; y < dh; ++y) {
         const Tap& t = gTapsY[y];
-        if (haveA != t.src) {
-            if (haveB == t.src) {
-                std::swap(gRowA, gRowB);
-                haveA = t.src;
-                haveB = -1;
-            } else {
-                ScaleRow(t.src, gTapsX, gRowA);
-                haveA = t.src;
-            }
-        }
-        if (t.weight == 0) {
-            putRow(oy + y, ox, gRowA.data(), dw);
+        if (!dirty[t.src] && !(t.weight && dirty[t.src + 1])) continue;
+        if (!rects.empty() && rects.back().y + rects.back().h == oy + y) ++rects.back().h;
+        else rects.push_back({ox, oy + y, dw, 1});
+        uint8_t* dst = rowAt(oy + y) + ox * 4;
+        if (direct && t.weight == 0 && haveA == t.src) {
+            std::memcpy(dst, rowA, dw * sizeof(uint32_t));   // the row again
             continue;
         }
-        if (haveB != t.src + 1) {
-            ScaleRow(t.src + 1, gTapsX, gRowB);
-            haveB = t.src + 1;
+        if (direct) {
+            ScaleRow(t.src, t.weight, reinterpret_cast<uint32_t*>(dst), dw);
+        } else {
+            ScaleRow(t.src, t.weight, gOut.data(), dw);
+            putRow(oy + y, ox, gOut.data(), dw);
         }
-        for (int x = 0; x < dw; ++x) gOut[x] = Mix(gRowA[x], gRowB[x], t.weight);
-        putRow(oy + y, ox, gOut.data(), dw);
+        if (t.weight == 0) {
+            haveA = t.src;
+            rowA = dst;
+        }
     }
     SDL_UnlockSurface(surf);
-    if (bars) {
+    if (gForcePresent) {
         SDL_UpdateWindowSurface(gWindow);
-    } else {
-        SDL_Rect area{ox, oy, dw, dh};
-        SDL_UpdateWindowSurfaceRects(gWindow, &area, 1);
+    } else if (!rects.empty()) {
+        // A few bands are sent as they are; many as the one band round them.
+        if (rects.size() > 8) {
+            SDL_Rect band{ox, rects.front().y, dw, rects.back().y + rects.back().h - rects.front().y};
+            rects.assign(1, band);
+        }
+        SDL_UpdateWindowSurfaceRects(gWindow, rects.data(), static_cast<int>(rects.size()));
     }
     if (gKeyAt != 0 && gScreen.version != gPresentedVersion && gMachine.keys.empty()) {
         double ms = (SDL_GetPerformanceCounter() - gKeyAt) * 1000.0 / SDL_GetPerformanceFrequency();
@@ -384,6 +466,11 @@ void SdlPresent() {
 void PresentIfDue() {
     int due = SdlFrameDueInMs();
     if (due == 0) SdlPresent();
+}
+
+void SdlShowProgress() {
+    if (!gWindow || gKeyTaken || gScreen.version == gPresentedVersion) return;
+    if (SDL_GetTicks() - gLastPresent >= 16) SdlPresent();
 }
 
 int SdlFrameDueInMs() {
