@@ -12,6 +12,7 @@
 #include "machine/keyboard.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
+#include "machine/sound.h"
 #include "machine/system.h"
 #include "machine/timer.h"
 #include "render/helpers.h"
@@ -114,6 +115,31 @@ TEST_F(RealWindow, AKeyEndsASleepAndStaysPending) {
     typist.join();
     EXPECT_LT(ms, 1000);
     EXPECT_EQ("s", InKey());
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A background tune is handed to the sound device and the game goes on at
+// once; muting (as F2 does) silences it at once, so that a foreground tune
+// after it does not wait for the rest of it.
+TEST_F(RealWindow, BackgroundTunesNeverHoldTheGameAndMutingEndsThem) {
+    auto start = std::chrono::steady_clock::now();
+    PlayTune("MBT120L1CDEF");   // eight seconds of whole notes
+    EXPECT_LT(MsSince(start), 200);
+    std::thread typist([] { After(5, [] { PushText("k"); }); });
+    std::string got;
+    while ((got = InKey()).empty()) {
+    }
+    typist.join();
+    EXPECT_EQ("k", got);
+    EXPECT_LT(MsSince(start), 400) << "the key waited for the tune";
+    StopSound();
+    start = std::chrono::steady_clock::now();
+    PlayTune("MFL64C");   // a foreground note of 31 ms
+    EXPECT_GE(MsSince(start), 25);
+    EXPECT_LT(MsSince(start), 1000) << "the muted tune still held the speaker";
 }
 
 // Runs a program on the real machine as main does; returns its status and
