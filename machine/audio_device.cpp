@@ -35,9 +35,13 @@ bool gStop = false;
 bool gSilent = false;            // no device: tones are dropped
 double gSquarePhase = 0;
 
+std::mutex gStderrLock;
+
 // The sound libraries report a missing sound card on standard error, line
-// after line; the game says it once, in its own words.
+// after line; the game says it once, in its own words.  Meanwhile the game's
+// own writes to standard error wait (StderrLock).
 struct QuietStderr {
+    std::lock_guard<std::mutex> hold{gStderrLock};
     int saved = -1;
     QuietStderr() {
         std::fflush(stderr);
@@ -124,6 +128,8 @@ void Keeper() {
 }
 
 }  // namespace
+
+std::mutex& StderrLock() { return gStderrLock; }
 
 void SdlStartAudio() {
     if (gKeeper.joinable()) return;

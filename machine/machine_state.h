@@ -2,6 +2,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ void SdlStopAudio();
 void SdlQueueTone(double freq, double soundSecs, double totalSecs);
 void SdlClearAudio();
 double SteadySecs();        // a clock that only goes forward, in seconds
+// Held while the sound system's own complaints are kept off standard error:
+// the program's writes there take it first.
+std::mutex& StderrLock();
 double RealSecondsSinceMidnight();
 // Milliseconds until the next moment at which a clock reading the game may
 // show can change (timer.cpp).

@@ -445,6 +445,8 @@ void SdlPresent() {
         }
         SDL_UpdateWindowSurfaceRects(gWindow, rects.data(), static_cast<int>(rects.size()));
     }
+    std::unique_lock<std::mutex> hold(StderrLock(), std::defer_lock);
+    if (gLogLatency) hold.lock();
     if (gKeyAt != 0 && gScreen.version != gPresentedVersion && gMachine.keys.empty()) {
         double ms = (SDL_GetPerformanceCounter() - gKeyAt) * 1000.0 / SDL_GetPerformanceFrequency();
         std::fprintf(stderr, "key-to-frame %.2f ms\n", ms);

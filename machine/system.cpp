@@ -128,7 +128,10 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
         if (textShown)
             for (const auto& line : finalText) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-        if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+        if (!message.empty()) {
+            std::lock_guard<std::mutex> hold(StderrLock());
+            std::fprintf(stderr, "%s\n", message.c_str());
+        }
         textShown = false;
         message.clear();
         try {
@@ -141,6 +144,9 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     if (textShown)
         for (const auto& line : finalText) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) {
+        std::lock_guard<std::mutex> hold(StderrLock());
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
     return status;
 }
