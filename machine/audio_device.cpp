@@ -28,10 +28,27 @@ constexpr auto kIdleClose = std::chrono::seconds(2);
 
 std::mutex gLock;
 std::condition_variable gWake;
-std::thread gKeeper;
 std::vector<int16_t> gPending;   // samples not yet handed to the device
 bool gClear = false;             // drop what the device still has queued
 bool gStop = false;
+
+// The device's thread; a program that ends without closing the window stops
+// it on the way out.
+struct KeeperThread {
+    std::thread thread;
+    bool joinable() const { return thread.joinable(); }
+    void Stop() {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(gLock);
+            gStop = true;
+        }
+        gWake.notify_one();
+        thread.join();
+    }
+    ~KeeperThread() { Stop(); }
+};
+KeeperThread gKeeper;
 bool gSilent = false;            // no device: tones are dropped
 double gSquarePhase = 0;
 
@@ -135,18 +152,12 @@ void SdlStartAudio() {
     if (gKeeper.joinable()) return;
     gStop = gClear = gSilent = false;
     gPending.clear();
-    gKeeper = std::thread(Keeper);
+    gKeeper.thread = std::thread(Keeper);
     gMachine.sdlAudio = true;
 }
 
 void SdlStopAudio() {
-    if (!gKeeper.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(gLock);
-        gStop = true;
-    }
-    gWake.notify_one();
-    gKeeper.join();
+    gKeeper.Stop();
     gMachine.sdlAudio = false;
 }
 

@@ -77,8 +77,9 @@ bool DisplayAvailable() {
     return gDisplayOk;
 }
 
-bool StartRealMachine() {
+bool StartRealMachine(bool withSound) {
     gMachine.headless = false;
+    if (!gDisplayTried) gSetup.usesSound = withSound;
     return DisplayAvailable();
 }
 

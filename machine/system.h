@@ -36,9 +36,9 @@ std::vector<std::string> FinalTextLines(bool exact = false);
 // Lets the window show the latest screen when a frame is due; called by the
 // polling services.
 void PresentIfDue();
-// Opens the window on the real machine (benchmarks and tools); false without
-// a display.
-bool StartRealMachine();
+// Opens the window on the real machine (benchmarks, tools and tests), with
+// the sound device when asked; false without a display.
+bool StartRealMachine(bool withSound = false);
 // Draws the screen into the window now.
 void PresentFrame();
 // Sets the window's inner size in pixels (benchmarks).

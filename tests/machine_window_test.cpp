@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         UseDummyDrivers();
         StartHeadless(MakeTempGameDir());
-        ASSERT_TRUE(StartRealMachine());
+        ASSERT_TRUE(StartRealMachine(true));
         OpenGraphics();
         // Nothing left over from an earlier test.
         while (InKey() != "") {
