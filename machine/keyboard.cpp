@@ -22,6 +22,24 @@ std::string TakeKey() {
     return k;
 }
 
+// Headless: one poll's worth of virtual time and the script steps due then.
+// Returns false when the script has run out.
+bool HeadlessPoll() {
+    ++gMachine.polls;
+    gMachine.virtualNow += gMachine.pollStep;
+    return HeadlessPump();
+}
+
+// Gives up the CPU until an event comes, a frame is due, or the clock reaches
+// a point where a reading the game shows can change; then shows what is due.
+void SleepUntilSomethingChanges() {
+    int ms = MsUntilClockTurns();
+    int due = SdlFrameDueInMs();
+    if (due > 0 && due < ms) ms = due;
+    SdlPumpEvents(ms);
+    PresentIfDue();
+}
+
 }  // namespace
 
 std::string ExtKey(int scanCode) {
@@ -32,9 +50,7 @@ std::string ExtKey(int scanCode) {
 
 std::string InKey() {
     if (gMachine.headless) {
-        ++gMachine.polls;
-        gMachine.virtualNow += gMachine.pollStep;
-        bool more = HeadlessPump();
+        bool more = HeadlessPoll();
         if (!gMachine.keys.empty()) {
             std::string k = gMachine.keys.front();
             gMachine.keys.pop_front();
@@ -45,18 +61,10 @@ std::string InKey() {
         return "";
     }
     // Show what the game drew and take what arrived.  When the game polls
-    // again with nothing pending and nothing drawn, it is waiting: give up
-    // the CPU until an event comes, a frame is due, or the clock reaches a
-    // point where a reading the game shows can change.
+    // again with nothing pending and nothing drawn, it is waiting: sleep.
     SdlPumpEvents(0);
     PresentIfDue();
-    if (gMachine.keys.empty() && gPolledEmpty && gScreen.version == gVersionPolled) {
-        int ms = MsUntilClockTurns();
-        int due = SdlFrameDueInMs();
-        if (due > 0 && due < ms) ms = due;
-        SdlPumpEvents(ms);
-        PresentIfDue();
-    }
+    if (gMachine.keys.empty() && gPolledEmpty && gScreen.version == gVersionPolled) SleepUntilSomethingChanges();
     if (!gMachine.keys.empty()) return TakeKey();
     gPolledEmpty = true;
     gVersionPolled = gScreen.version;
@@ -71,4 +79,18 @@ void DropPendingKey() {
     SdlPumpEvents(0);
     PresentIfDue();
     if (!gMachine.keys.empty()) TakeKey();
+}
+
+bool KeyPending() {
+    if (gMachine.headless) {
+        bool more = HeadlessPoll();
+        if (gMachine.keys.empty() && !more) HeadlessEndRun();
+        return !gMachine.keys.empty();
+    }
+    // The caller waits for the clock: sleep until it turns, even with a key
+    // pending.
+    SdlPumpEvents(0);
+    PresentIfDue();
+    SleepUntilSomethingChanges();
+    return !gMachine.keys.empty();
 }

@@ -16,6 +16,7 @@ floor="$build/tools/window_probe/sdl_floor"
 for p in xvfb; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || {
     sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
     $sudo apt-get install -y -qq --no-install-recommends "$p"; }
 done
 [ -x "$probe" ] && [ -x "$floor" ] || { echo "build the tools first: cmake --build $build" >&2; exit 1; }
