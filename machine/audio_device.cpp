@@ -187,3 +187,11 @@ void SdlClearAudio() {
     }
     gWake.notify_one();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build: memory the SDL library and the D-Bus library it uses
+// keep to the end of the program (device lists, a connection) is not ours to
+// free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\nleak:libdbus-1\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
