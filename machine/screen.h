@@ -18,6 +18,7 @@ struct ScreenState {
     char text80[25][80] = {};       // the text screen's characters
     char grid40[25][40] = {};       // characters printed in the graphics text grid
     bool continued[25] = {};        // the row goes on from the row above (printing wrapped)
+    uint8_t printedTo[25] = {};     // columns of the row that printing reached
     int cursorRow = 1, cursorCol = 1;
     uint8_t colorSelect = 0x20;     // CGA port 3D9h
     uint8_t modeControl = 0x2A;     // CGA port 3D8h
@@ -64,6 +65,9 @@ void OpenWithCgaPalette(int16_t& paletteNo, int16_t& background, bool mapping);
 // The display colour (0..15) each of colours 0..3 shows now.
 int ShownColor(int colour);
 uint32_t ShownRgb(int colour);
+// The display colour (0..15) that colour 0..3 shows under CGA palette 1..6 on
+// background colour 0..15 (both clamped as OpenWithCgaPalette does).
+int PaletteDisplayColor(int paletteNo, int background, int colour);
 
 // One row of what the screen shows: 320 pixels of the graphics screen or 640
 // of the text screen, as indexes into `rgb` (the colours they show).  Returns

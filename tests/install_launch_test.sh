@@ -36,7 +36,7 @@ for f in bin/quorvel bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
   [ -x "$prefix/$f" ] || fail "$f is not installed"
 done
 for f in share/games/quorvel/PUZZLES/ALLPUZ.DAT share/games/quorvel/assets/GS1.CGA share/games/quorvel/PICDATA \
-         share/qvmaker/blocklist.txt share/doc/quorvel/README.md; do
+         share/qvmaker/never_accepted.txt share/qvmaker/never_on_board.txt share/doc/quorvel/README.md; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 
@@ -117,6 +117,12 @@ for k in space n y n e; do
   sleep 0.4
   key "$k"
 done
+# Its last message stays in the window until a key (and is on standard
+# output at once).
+for _ in $(seq 100); do grep -q "Config was saved" "$work/first.out" && break; sleep 0.1; done
+sleep 0.3
+kill -0 "$game" 2>/dev/null || fail "the quick setup's last message did not stay in the window"
+xdotool keydown --window "$window" space   # the window goes at once: no key release to send
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 wait "$game" || fail "the quick setup ended with status $?"
 game=""

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <limits>
 
 #include "machine/files.h"
 #include "machine/headless.h"
@@ -235,6 +236,14 @@ TEST(Helpers, CeilDivRoundsTheQuotientUp) {
     EXPECT_EQ(3, CeilDiv(11, 5));
     EXPECT_EQ(-2, CeilDiv(-11, 5));
     EXPECT_EQ(1, RunHeadless([] { CeilDiv(1, 0); }));
+    EXPECT_EQ(32767, CeilDiv(65533, 2));
+    EXPECT_EQ(-32768, CeilDiv(-32768, 1));
+    // A result that 16 bits cannot hold ends the program, never wraps.
+    for (float a : {65535.f, -65538.f, 1e30f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(1, RunHeadless([=] { CeilDiv(a, 2); }));
+        EXPECT_EQ("Overflow", LastEndMessage());
+    }
 }
 
 TEST(Helpers, FileExistsCountsFilesOnly) {

@@ -521,3 +521,49 @@ TEST_F(PlayTest, WithoutLimitsTheClockCountsUpAndNoInvalidItemsAreRedrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayTest, TheTransparentRackGivesItsBackgroundBack) {
+    Load(LetterPuzzle("20|Glass|HILLS|N|N|N", "0123322231"));   // rack style 2 over the picture
+    std::vector<uint8_t> before;
+    auto rack = [] {
+        std::vector<uint8_t> v;
+        for (int y = 183; y <= 197; ++y) v.insert(v.end(), gScreen.pixels[y] + 221, gScreen.pixels[y] + 311);
+        return v;
+    };
+    ScriptCall([this] { Shot("play_start_rack2.png"); });
+    ScriptKeys("L");
+    ScriptKey(kBack);
+    ScriptCall([&] { before = rack(); });   // the prompt is gone, the rack empty
+    ScriptKeys("TREE");
+    ScriptCall([this] { Shot("play_midway_rack2.png"); });
+    ScriptKey(kEnter);
+    Play();
+    EXPECT_EQ(2, gPuzzle.RackStyle);
+    EXPECT_EQ(1, gPuzzle.BoardWordsFound);
+    EXPECT_EQ(before, rack());
+}
+
+TEST_F(PlayTest, F3ListsThePuzzlesWordsAndComesBack) {
+    Load(LetterPuzzle());
+    std::vector<uint8_t> before;
+    ScriptCall([&before] { before.assign(&gScreen.pixels[0][0], &gScreen.pixels[0][0] + kScreenW * kScreenH); });
+    ScriptKey(kF3);
+    std::string first, last;
+    ScriptCall([&] {
+        Shot("play_listing.png");
+        first = std::string(gScreen.text80[0], 40);
+        last = std::string(gScreen.text80[6], 40);
+    });
+    ScriptKeys(" ");
+    ScriptWaitPolls(3);
+    Play();
+    EXPECT_EQ(" 0 >LETTER_K_ 1 _ 2 _ 2 ", first.substr(0, 24));
+    EXPECT_EQ(0u, last.find("BoardStyle= 2 "));
+    // The play screen comes back; F3 also took the start prompt away (any other key).
+    EXPECT_EQ(0, std::memcmp(before.data(), &gScreen.pixels[0][0], kScreenW * 175));
+    EXPECT_EQ(0, gPlay.StartPrompt);
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
-// Timings of the puzzle maker: the sub-words of 200 key words, and making the
+// Timings of the puzzle maker: the sub-words of 200 seven-letter key words
+// (the longest a puzzle's key word is, the most sub-words), and making the
 // whole shipped set (512 puzzles and the collections of the plan).
 #include <benchmark/benchmark.h>
 
@@ -11,14 +12,18 @@ namespace {
 
 const char* kScowl = "/usr/share/dict/scowl";
 
+bool ReadLists(WordLists& lists) {
+    return ReadWordList(QV_SOURCE_DIR "/tools/qvmaker/never_accepted.txt", lists.neverAccepted) &&
+           ReadWordList(QV_SOURCE_DIR "/tools/qvmaker/never_on_board.txt", lists.neverOnBoard);
+}
+
 struct Lists {
-    Blocklist blocklist;
+    WordLists lists;
     WordIndex index;
     bool ok = false;
     Lists() {
         std::string why;
-        ok = ReadBlocklist(QV_SOURCE_DIR "/tools/qvmaker/blocklist.txt", blocklist) &&
-             LoadWordIndex(kScowl, blocklist, index, why);
+        ok = ReadLists(lists) && LoadWordIndex(kScowl, lists, index, why);
     }
 };
 
@@ -29,16 +34,16 @@ const Lists& Shared() {
 
 void BM_LoadWordLists(benchmark::State& state) {
     for (auto _ : state) {
-        Blocklist b;
+        WordLists lists;
         WordIndex index;
         std::string why;
-        ReadBlocklist(QV_SOURCE_DIR "/tools/qvmaker/blocklist.txt", b);
-        benchmark::DoNotOptimize(LoadWordIndex(kScowl, b, index, why));
+        ReadLists(lists);
+        benchmark::DoNotOptimize(LoadWordIndex(kScowl, lists, index, why));
     }
 }
 BENCHMARK(BM_LoadWordLists)->Unit(benchmark::kMillisecond);
 
-void BM_SubWordsOf200Keys(benchmark::State& state) {
+void BM_SubWordsOf200SevenLetterKeys(benchmark::State& state) {
     const Lists& l = Shared();
     if (!l.ok) {
         state.SkipWithError("SCOWL lists missing");
@@ -46,14 +51,14 @@ void BM_SubWordsOf200Keys(benchmark::State& state) {
     }
     std::vector<std::string> keys;
     for (const auto& e : l.index.entries)
-        if (e.word.size() >= 5 && keys.size() < 200) keys.push_back(e.word);
+        if (e.word.size() == 7 && keys.size() < 200) keys.push_back(e.word);
     for (auto _ : state) {
         size_t n = 0;
         for (const auto& k : keys) n += SubWords(l.index, k).size();
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_SubWordsOf200Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubWordsOf200SevenLetterKeys)->Unit(benchmark::kMillisecond);
 
 void BM_MakeShippedSet(benchmark::State& state) {
     const Lists& l = Shared();
@@ -65,7 +70,11 @@ void BM_MakeShippedSet(benchmark::State& state) {
     }
     options.seed = 1997;
     options.outFolder = (std::filesystem::temp_directory_path() / "qvmaker_bench").string();
-    for (auto _ : state) benchmark::DoNotOptimize(MakeSet(l.index, l.blocklist, options, why));
+    for (auto _ : state) {
+        std::filesystem::remove_all(options.outFolder);
+        MakeReport report;
+        benchmark::DoNotOptimize(MakeSet(l.index, options, report, why));
+    }
     std::filesystem::remove_all(options.outFolder);
 }
 BENCHMARK(BM_MakeShippedSet)->Unit(benchmark::kMillisecond)->Iterations(1);
