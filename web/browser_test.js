@@ -72,6 +72,18 @@ function letterPicture(ch) {
   return letterPictures[ch];
 }
 
+// The 8x8 characters of the text grid, from the machine layer's own table.
+const glyphs = (() => {
+  const src = fs.readFileSync(path.join(__dirname, '..', 'machine', 'font8x8.cpp'), 'utf8');
+  const out = {};
+  const re = /\{\s*(\d+|'(?:\\.|[^'])')\s*,((?:\s*"[.#]{8}")+)\s*\}/g;
+  for (let m; (m = re.exec(src));) {
+    const code = /^\d/.test(m[1]) ? Number(m[1]) : m[1].slice(1, -1).replace(/^\\/, '').charCodeAt(0);
+    out[code] = m[2].replace(/[^.#]/g, '');
+  }
+  return out;
+})();
+
 // ---- the page ----
 
 let browser = null;
@@ -175,20 +187,72 @@ async function waitTrace(line, timeoutMs = 20000) {
   }
 }
 
-// Game pixels read off the shown canvas: each point (x, y) of the 320x200
-// screen at the centre of its device pixels, as colour numbers 0 to 3
-// (-1 where the canvas shows none of the four colours).
+// Game pixels read off the shown canvas: each point (x, y) of the game's
+// screen (320x200, or 640x200 for the text screen) at the centre of its
+// device pixels, as colour numbers 0 to 3 (-1 where the canvas shows none of
+// the four colours).
 async function canvasColours(points) {
   return browser.eval(`(() => {
-    const c = document.getElementById('screen'), g = c.getContext('2d');
+    const c = document.getElementById('screen'), g = c.getContext('2d'), w = Module.quorvel.source.width;
     const all = g.getImageData(0, 0, c.width, c.height).data;
     const colours = Module.quorvel.colours;
     return ${JSON.stringify(points)}.map(([x, y]) => {
-      const px = Math.floor((x + 0.5) * c.width / 320), py = Math.floor((y + 0.5) * c.height / 200);
+      const px = Math.floor((x + 0.5) * c.width / w), py = Math.floor((y + 0.5) * c.height / 200);
       const i = (py * c.width + px) * 4, rgb = (all[i] << 16) | (all[i + 1] << 8) | all[i + 2];
       return colours.indexOf(rgb);
     });
   })()`);
+}
+
+// The whole screen read off the canvas the same way: width and one digit a pixel.
+async function canvasScreen() {
+  return browser.eval(`(() => {
+    const c = document.getElementById('screen'), g = c.getContext('2d'), w = Module.quorvel.source.width;
+    const all = g.getImageData(0, 0, c.width, c.height).data, colours = Module.quorvel.colours;
+    let out = '';
+    for (let y = 0; y < 200; ++y) {
+      const py = Math.floor((y + 0.5) * c.height / 200);
+      for (let x = 0; x < w; ++x) {
+        const i = (py * c.width + Math.floor((x + 0.5) * c.width / w)) * 4;
+        const k = colours.indexOf((all[i] << 16) | (all[i + 1] << 8) | all[i + 2]);
+        out += k < 0 ? '?' : k;
+      }
+    }
+    return { w, pixels: out };
+  })()`);
+}
+
+// Where the screen shows the text in the 8x8 characters of the text grid (in
+// any one colour on another), as { row, col } counted from 1; null if not.
+function findText(screen, text) {
+  const { w, pixels } = screen;
+  const cols = w / 8;
+  const at = (x, y) => pixels[y * w + x];
+  for (let row = 1; row <= 25; ++row) {
+    for (let col = 1; col + text.length - 1 <= cols; ++col) {
+      let fg = null, bg = null, ok = true;
+      for (let i = 0; i < text.length && ok; ++i) {
+        const g = glyphs[text.charCodeAt(i)] || '.'.repeat(64);
+        for (let k = 0; k < 64 && ok; ++k) {
+          const p = at(8 * (col - 1 + i) + (k & 7), 8 * (row - 1) + (k >> 3));
+          if (g[k] === '#') ok = fg === null ? ((fg = p), true) : p === fg;
+          else ok = bg === null ? ((bg = p), true) : p === bg;
+        }
+      }
+      if (ok && fg !== bg && fg !== null) return { row, col };
+    }
+  }
+  return null;
+}
+
+async function waitText(text, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const where = findText(await canvasScreen(), text);
+    if (where) return where;
+    if (Date.now() > end) throw new Error(`the screen never showed "${text}"`);
+    await sleep(50);
+  }
 }
 
 // The game's own 320x200 pixels of a rectangle, as colour numbers.
@@ -257,16 +321,9 @@ async function playThrough(words) {
   await waitCompleteScreen();
 }
 
-// The puzzle-complete screen: its statistics box (60,40)-(260,140).
-async function waitCompleteScreen(timeoutMs = 5000) {
-  const end = Date.now() + timeoutMs;
-  const pts = [[60, 40], [160, 40], [260, 40], [60, 90], [260, 90], [60, 140], [160, 140], [260, 140], [61, 41], [259, 139]];
-  for (;;) {
-    const got = await canvasColours(pts);
-    if (got.slice(0, 8).every((c) => c === got[0] && c > 0) && got[8] !== got[0] && got[9] !== got[0]) return;
-    if (Date.now() > end) throw new Error(`no puzzle-complete screen (${got})`);
-    await sleep(50);
-  }
+// The puzzle-complete screen.
+async function waitCompleteScreen() {
+  await waitText('PUZZLE COMPLETE!', 5000);
 }
 
 // Loudest sample the analyser sees within ms.
@@ -324,11 +381,18 @@ async function main() {
       await browser.waitFor('Module.quorvel && Module.quorvel.frames > 0', 10000, 'the first frame');
       await shot('quick_setup');
       // Any key to continue; sound yes; coloured texts; messages yes; VGA.
-      await press(' ', 'y', 'y', 'y', 'e');
+      for (const [question, answer] of [['Press N to Abort', ' '], ['Enable Sound? (Y/N)', 'y'],
+                                        ['Enable Text Post-Processing? (Y/N)', 'y'],
+                                        ['Enable pre-puzzle messages? (Y/N)', 'y'], ['Press E for VGA/EGA/OTHER', 'e']]) {
+        await waitText(question);
+        await settle();
+        await browser.press(answer);
+      }
       await browser.waitFor('Module.quorvel.ended', 10000, 'the end of the quick setup');
+      // The final text screen stays on the page.
+      const where = await waitText('Config was saved - you can start Quorvel');
+      expect(where.row === 1 && where.col === 1, `the final text is at row ${where.row}, column ${where.col}`);
       await shot('quick_setup_saved');
-      expect(browser.console.includes('Config was saved - you can start Quorvel'),
-             'the final text screen did not say "Config was saved - you can start Quorvel"');
       const cfg = await storedFile('/game/QUORVEL.CFG');
       expect(cfg === '.\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n', `QUORVEL.CFG in storage is ${JSON.stringify(cfg)}`);
     });
@@ -346,6 +410,7 @@ async function main() {
       measures.firstFrameMs = await host('firstFrameMs');
       await shot('startup');
       await waitTrace('Starting Game Select');
+      await waitText('Main Menu');
       await settle();
       await shot('menu');
       const t = await trace();
@@ -355,12 +420,16 @@ async function main() {
 
     await check('a waiting screen is idle', async () => {
       await settle(500);
-      const c0 = browserCpuSecs(), t0 = Date.now();
+      // The page's own thread (the game and its page) and, for comparison,
+      // every process of the browser.
+      await browser.send('Performance.enable');
+      const busy = async () => (await browser.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const b0 = await busy(), c0 = browserCpuSecs(), t0 = Date.now();
       await sleep(10000);
-      const c1 = browserCpuSecs(), t1 = Date.now();
-      measures.idleCpuPercent = (100 * (c1 - c0)) / ((t1 - t0) / 1000);
-      // Well above the target, so a busy machine does not fail the test.
-      expect(measures.idleCpuPercent < 10, `the menu used ${measures.idleCpuPercent.toFixed(2)}% of a core`);
+      const b1 = await busy(), c1 = browserCpuSecs(), secs = (Date.now() - t0) / 1000;
+      measures.idlePagePercent = (100 * (b1 - b0)) / secs;
+      measures.idleBrowserPercent = (100 * (c1 - c0)) / secs;
+      expect(measures.idlePagePercent < 1, `the waiting menu kept the page busy ${measures.idlePagePercent.toFixed(2)}% of the time`);
     });
 
     const freePuzzle = fs.readFileSync(path.join(dataDir, 'PUZZLES', 'ALLPUZ.DAT'), 'latin1').split('\r\n')[0];
@@ -464,8 +533,9 @@ async function main() {
       console.log(`measured: first frame ${measures.firstFrameMs.toFixed(0)} ms after the page's start, ` +
                   `start-up screen seen ${measures.startupScreenMs} ms after the reload`);
     }
-    if (measures.idleCpuPercent !== undefined) {
-      console.log(`measured: the waiting menu used ${measures.idleCpuPercent.toFixed(2)}% of a core (all browser processes)`);
+    if (measures.idlePagePercent !== undefined) {
+      console.log(`measured: the waiting menu kept the page's thread busy ${measures.idlePagePercent.toFixed(2)}% ` +
+                  `of the time; all of the browser's processes used ${measures.idleBrowserPercent.toFixed(2)}% of a core`);
     }
     console.log(`${passed} passed, ${results.length - passed} failed`);
   }

@@ -21,6 +21,7 @@
   let waker = null;
   let running = false;
   let finished = false;
+  let holding = null;    // ends the wait on the last screen
 
   const host = {
     firstFrameMs: null,   // ms from the page's start to the first frame
@@ -153,7 +154,7 @@
       return;
     }
     if (finished) {
-      if (!e.repeat) location.reload();
+      if (!e.repeat && holding) holding();
       return;
     }
     if (!running) return;
@@ -166,10 +167,20 @@
   host.nextKey = () => (keys.length ? keys.shift() : -1);
   host.pendingKeys = () => keys.length;
 
-  // The program waits here when no key is pending: a key ends the wait at once.
+  // The program waits here: a key ends the wait at once.  A wait of 0 only
+  // hands over to the page for a moment, to show the canvas and take keys.
+  const channel = new MessageChannel();
+  const handOvers = [];
+  channel.port1.onmessage = () => handOvers.shift()();
   host.waits = 0;
   host.wait = function (ms) {
     host.waits++;
+    if (ms <= 0) {
+      return new Promise((resolve) => {
+        handOvers.push(resolve);
+        channel.port2.postMessage(0);
+      });
+    }
     if (keys.length) return Promise.resolve();
     return new Promise((resolve) => {
       const timer = setTimeout(() => {
@@ -408,26 +419,54 @@
   host.open = function () {
     layout();
     window.addEventListener('resize', layout);
-    startAudio();
-    if (host.audio && host.audio.state === 'running') {
-      allowed = true;
-      restTimer = setTimeout(rest, kRestMs);
-    }
     running = true;
     return true;
   };
 
-  // The last screen stays; a key or a click starts the game again.
-  host.programEnded = function () {
+  host.startAudio = function () {
+    if (!host.audio) startAudio();
+    if (host.audio && host.audio.state === 'running') {
+      allowed = true;
+      restTimer = setTimeout(rest, kRestMs);
+    }
+  };
+
+  host.stopAudio = function () {
+    host.clearAudio();
+    if (host.audio && host.audio.state === 'running') host.audio.suspend().catch(() => {});
+  };
+
+  function offerRestart(text) {
+    status.textContent = '';
+    const button = document.createElement('button');
+    button.textContent = 'Start again';
+    button.addEventListener('click', () => (holding ? holding() : location.reload()));
+    status.append(text, button);
+  }
+
+  // The last screen stays until a key or the button.
+  host.holdLastScreen = function () {
     running = false;
     finished = true;
     host.ended = true;
     keys.length = 0;
-    status.textContent = '';
-    const button = document.createElement('button');
-    button.textContent = 'Start again';
-    button.addEventListener('click', () => location.reload());
-    status.append('Quorvel has ended. Press a key or ', button);
+    offerRestart('Quorvel has ended. Press a key or ');
+    return new Promise((resolve) => {
+      holding = () => {
+        holding = null;
+        host.held = true;
+        resolve();
+      };
+    });
+  };
+
+  // The program is over: after its last screen it starts again.
+  host.close = function () {
+    running = false;
+    finished = true;
+    host.ended = true;
+    if (host.held) location.reload();
+    else offerRestart('Quorvel has ended. ');
   };
 
   say('Loading Quorvel...');

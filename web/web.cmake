@@ -12,7 +12,8 @@ file(MAKE_DIRECTORY ${SITE_DIR})
 
 file(GLOB WEB_SRC CONFIGURE_DEPENDS machine/*.cpp render/*.cpp library/*.cpp play/*.cpp
   screens/*.cpp shell/*.cpp)
-list(REMOVE_ITEM WEB_SRC ${CMAKE_SOURCE_DIR}/machine/sdl_host.cpp ${CMAKE_SOURCE_DIR}/machine/png_write.cpp)
+list(REMOVE_ITEM WEB_SRC ${CMAKE_SOURCE_DIR}/machine/sdl_host.cpp ${CMAKE_SOURCE_DIR}/machine/audio_device.cpp
+  ${CMAKE_SOURCE_DIR}/machine/png_write.cpp)
 
 # The shipped data only: the game directory's folders, with an empty save
 # folder (never the programs or a player's own files).
