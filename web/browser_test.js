@@ -432,6 +432,29 @@ async function main() {
       expect(measures.idlePagePercent < 1, `the waiting menu kept the page busy ${measures.idlePagePercent.toFixed(2)}% of the time`);
     });
 
+    await check('F12 downloads the screen as a PNG', async () => {
+      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-downloads-'));
+      try {
+        await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }, null);
+        await browser.press('F12');
+        const end = Date.now() + 5000;
+        let file;
+        while (!(file = fs.readdirSync(downloads).find((f) => /^SHOT\d{4}\.PNG$/.test(f)))) {
+          if (Date.now() > end) throw new Error('no screenshot was downloaded');
+          await sleep(50);
+        }
+        await sleep(200);
+        const png = fs.readFileSync(path.join(downloads, file));
+        expect(png.subarray(1, 4).toString() === 'PNG', `${file} is not a PNG`);
+        expect(png.readUInt32BE(16) === 320 && png.readUInt32BE(20) === 200,
+               `${file} is ${png.readUInt32BE(16)}x${png.readUInt32BE(20)}, not 320x200`);
+        expect(!(await host('ended')) && (await trace()).split('Starting Game Select').length === 2,
+               'F12 reached the game');
+      } finally {
+        fs.rmSync(downloads, { recursive: true, force: true });
+      }
+    });
+
     const freePuzzle = fs.readFileSync(path.join(dataDir, 'PUZZLES', 'ALLPUZ.DAT'), 'latin1').split('\r\n')[0];
     const freeWords = readPuzzle(freePuzzle);
 
@@ -523,6 +546,21 @@ async function main() {
       const second = readPuzzle(entries[1]).filter((w) => w.dir);
       for (const w of second) await expectHidden(w, new Set());
       await shot('second_puzzle');
+    });
+
+    await check('quitting leaves the last screen, and a key starts the game again', async () => {
+      await press('Escape');                     // the pause screen
+      await settle();
+      await press('x');                          // quit
+      await browser.waitFor('Module.quorvel.ended', 10000, 'the end');
+      await waitText('Thanks for playing Quorvel..');
+      await shot('exit_screen');
+      await sleep(500);
+      expect(await host('ended'), 'the last screen went by itself');
+      await browser.press(' ');
+      await browser.waitFor('Module.quorvel && !Module.quorvel.ended && Module.quorvel.frames > 0', 10000, 'a new start');
+      await waitStarted();
+      await waitText('Main Menu', 15000);
     });
   } finally {
     if (browser) await browser.close();
