@@ -14,14 +14,15 @@ function findChromium() {
 
 class Browser {
   // profile: the user-data folder (kept between launches to keep storage).
-  static async launch({ profile, width = 1024, height = 800 }) {
+  // autoplay: false keeps the browser's rule that sound waits for a key or click.
+  static async launch({ profile, width = 1024, height = 800, autoplay = true }) {
     const args = [
       '--headless=new', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
       '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--mute-audio',
-      '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
-      'about:blank',
+      `--window-size=${width},${height}`, 'about:blank',
     ];
+    if (autoplay) args.unshift('--autoplay-policy=no-user-gesture-required');
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     const proc = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     const b = new Browser(proc);
