@@ -104,7 +104,7 @@
     host.frames++;
     if (host.firstFrameMs === null) {
       host.firstFrameMs = performance.now();
-      say('');
+      say(db ? '' : 'This browser keeps no files for the page: settings and progress last until it closes. ');
     }
   };
 
@@ -128,6 +128,7 @@
     ArrowRight: 77, End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
   };
   const kPlain = { Backspace: 8, Enter: 13, Escape: 27 };
+  const kKeyQueue = 16;   // keys typed ahead, as the keyboard's buffer held
 
   // A key's code for the program: the character, 256 + the scan code for an
   // extended key, 'shot' for F12, or null for keys the browser keeps.
@@ -158,7 +159,7 @@
       return;
     }
     if (!running) return;
-    keys.push(code);
+    if (keys.length < kKeyQueue) keys.push(code);
     if (waker) waker();
   }
   window.addEventListener('keydown', onKey);
@@ -172,9 +173,7 @@
   const channel = new MessageChannel();
   const handOvers = [];
   channel.port1.onmessage = () => handOvers.shift()();
-  host.waits = 0;
   host.wait = function (ms) {
-    host.waits++;
     if (ms <= 0) {
       return new Promise((resolve) => {
         handOvers.push(resolve);
