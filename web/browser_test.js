@@ -476,6 +476,24 @@ async function main() {
       expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
     });
 
+    await check('the deepest screen: the time waster after a minute on the pause screen, and back', async () => {
+      const before = await screenRect(0, 0, 249, 175);
+      await press('Escape');                     // the pause screen
+      await waitText('Time wasting..', 75000);   // after 60 idle seconds
+      const frames = await host('frames');
+      await sleep(2500);
+      expect((await host('frames')) > frames, 'the time waster stands still');
+      await shot('time_waster');
+      await browser.press(' ');                  // back to the pause screen
+      await settle();
+      await press('Escape');                     // back to the puzzle
+      await settle();
+      expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
+      measures.waitStackPeak = await host('waitStackPeak');
+      expect(measures.waitStackPeak > 0 && measures.waitStackPeak < 16384,
+             `a wait used ${measures.waitStackPeak} bytes of the 64 KB wait stack`);
+    });
+
     await check('a free play puzzle played to completion, each reveal on the canvas', async () => {
       await playThrough(freeWords);
       await shot('free_play_complete');
@@ -574,6 +592,9 @@ async function main() {
     if (measures.idlePagePercent !== undefined) {
       console.log(`measured: the waiting menu kept the page's thread busy ${measures.idlePagePercent.toFixed(2)}% ` +
                   `of the time; all of the browser's processes used ${measures.idleBrowserPercent.toFixed(2)}% of a core`);
+    }
+    if (measures.waitStackPeak !== undefined) {
+      console.log(`measured: the deepest wait kept ${measures.waitStackPeak} bytes of the program's stack`);
     }
     console.log(`${passed} passed, ${results.length - passed} failed`);
   }

@@ -173,10 +173,21 @@
   const channel = new MessageChannel();
   const handOvers = [];
   channel.port1.onmessage = () => handOvers.shift()();
+  // The most of its stack space the program has used for a wait (bytes of
+  // the Asyncify stack: 64 KB).
+  host.waitStackPeak = 0;
+  function notePeak() {
+    const data = Asyncify.currData;
+    if (data) host.waitStackPeak = Math.max(host.waitStackPeak, HEAP32[data >> 2] - (data + 12));
+  }
+
   host.wait = function (ms) {
     if (ms <= 0) {
       return new Promise((resolve) => {
-        handOvers.push(resolve);
+        handOvers.push(() => {
+          notePeak();
+          resolve();
+        });
         channel.port2.postMessage(0);
       });
     }
@@ -184,11 +195,13 @@
     return new Promise((resolve) => {
       const timer = setTimeout(() => {
         waker = null;
+        notePeak();
         resolve();
       }, ms);
       waker = () => {
         clearTimeout(timer);
         waker = null;
+        notePeak();
         resolve();
       };
     });
