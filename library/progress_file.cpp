@@ -79,8 +79,8 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
         return;
     }
     std::string line;
-    for (int r = 1; FileReadLine(file, line); ++r) {
-        if (r > size) continue;   // lines beyond the collection are read and ignored
+    // Lines beyond the collection's entries mean nothing and are left unread.
+    for (int r = 1; r <= size && FileReadLine(file, line); ++r) {
         if (SplitField(1, "|", line) == SplitField(1, "|", entries[r])) marks[r] = SplitField(2, "|", line);
     }
     FileClose(file);

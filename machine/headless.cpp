@@ -111,7 +111,7 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     ResetTuneState();
     ClearRenderedSound();
     ResetRandom();
-    FailNextReplaceBeforeRename(false);
+    ClearFileFailures();
     AllowHostPaths(false);
 }
 

@@ -1,6 +1,7 @@
 // The rest of what the programs ask of the system: the command line, the
 // free-memory figures, the window and the program's run.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace);
 // catches ProgramEnd, closes the window and writes the final text screen to
 // standard output.  Returns the exit status.
 int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay);
+// Writes the final text screen (when textShown) to `out` and the error
+// message, if any, to `err`; a terminal that shows both streams gets an error
+// already among the lines only once.
+void WriteFinalText(std::FILE* out, std::FILE* err, bool textShown, const std::string& message);
 // Whether a window could be opened (used by tools that can do without one).
 bool DisplayAvailable();
 // The lines of the final text screen, as written at the end.

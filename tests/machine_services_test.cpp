@@ -92,18 +92,18 @@ TEST_F(Files, ItemsReadAsTheConfigurationNeedsThem) {
     float v[5];
     ASSERT_TRUE(FileReadItemText(f, marker));
     EXPECT_EQ("marker text", marker);
-    for (float& x : v) ASSERT_TRUE(FileReadItemNumber(f, x));
+    for (float& x : v) ASSERT_EQ(ItemRead::Number, FileReadItemNumber(f, x));
     EXPECT_EQ(1, v[0]);
     EXPECT_EQ(0, v[1]);
     EXPECT_EQ(1, v[2]);
     EXPECT_EQ(0, v[3]);
     EXPECT_EQ(7, v[4]);
     float more;
-    EXPECT_FALSE(FileReadItemNumber(f, more));
+    EXPECT_EQ(ItemRead::End, FileReadItemNumber(f, more));
     WriteHostFile(root + "/B.CFG", ".\r\nyes\r\n");
     FileOpen(f, ".\\B.CFG", FileMode::Input);
     FileReadItemText(f, marker);
-    EXPECT_FALSE(FileReadItemNumber(f, more)) << "text where a number belongs";
+    EXPECT_EQ(ItemRead::NotNumber, FileReadItemNumber(f, more)) << "text where a number belongs";
 }
 
 TEST_F(Files, AReplacedFileStaysWholeUntilTheNewOneIsComplete) {

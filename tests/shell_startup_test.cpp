@@ -1,10 +1,12 @@
 // The game from its start: quick setup, start-up, trace, menu, settings, exit.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <sstream>
 
 #include "render/puzzle_record.h"
+#include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
@@ -121,10 +123,26 @@ TEST_F(Game, QuickSetupCanBeLeftWithoutWritingAnything) {
 
 TEST_F(Game, QuickSetupReportsASaveThatCannotBeMade) {
     Start(false);
-    ::mkdir((dir + "/QUORVEL.CFG").c_str(), 0755);   // a folder stands where the file belongs
-    ScriptKeys(" yyyc");
+    ScriptKeys(" yyy");
+    ScriptCall([] { FailFileOperation(FileOp::Open, 1, EROFS); });   // the folder takes no new file
+    ScriptKeys("c");
     EXPECT_EQ(1, Run());
     EXPECT_EQ((std::vector<std::string>{"Config was not saved - Quorvel may not work"}), FinalTextLines());
+    EXPECT_FALSE(HostExists(dir + "/QUORVEL.CFG"));
+}
+
+TEST_F(Game, AFolderInTheSettingsFilesPlaceIsNamedBeforeAnyQuestion) {
+    Start(false);
+    ::mkdir((dir + "/quorvel.cfg").c_str(), 0755);
+    ScriptKeys(" yyyc");
+    EXPECT_EQ(1, Run());
+    EXPECT_EQ("QUORVEL.CFG is a folder, not the settings file: move or rename that folder, then start Quorvel again "
+              "to run the quick setup",
+              LastEndMessage());
+    std::string shown;
+    for (int r = 1; r <= 25; ++r) shown += GridRow(r) + "\n";
+    EXPECT_EQ(std::string::npos, shown.find("cannot be found")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("QUORVEL.CFG is a folder")) << shown;
 }
 
 TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
