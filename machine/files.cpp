@@ -299,6 +299,7 @@ void OpenForReading(DosFile& f) {
     struct stat st;
     if (::fstat(f.fd, &st) != 0) SystemFailure(errno, f.dosName);
     if (S_ISDIR(st.st_mode)) FileFailure("File not found", f.dosName);
+    f.length = static_cast<long>(st.st_size);
 }
 
 void OpenForWriting(DosFile& f, FileMode mode) {
@@ -380,6 +381,7 @@ void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
     file.buffer.clear();
     file.at = 0;
     file.lineNo = 0;
+    file.length = 0;
     bool reading = mode == FileMode::Input || mode == FileMode::BinaryInput;
     std::string why;
     file.hostPath = HostPath(dosName, !reading, &why);
@@ -448,9 +450,10 @@ bool FileReadLine(DosFile& file, std::string& line) {
 
 long FileLength(DosFile& file) {
     if (file.fd < 0) return 0;
+    if (!file.writing) return file.length;
     struct stat st;
     if (::fstat(file.fd, &st) != 0) SystemFailure(errno, file.dosName);
-    return static_cast<long>(st.st_size) + (file.writing ? static_cast<long>(file.buffer.size()) : 0);
+    return static_cast<long>(st.st_size) + static_cast<long>(file.buffer.size());
 }
 
 bool FileReadItemText(DosFile& file, std::string& item) {

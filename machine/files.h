@@ -28,6 +28,7 @@ struct DosFile {
     size_t at = 0;          // reading: the next byte of buffer
     bool atEnd = false;     // reading: the system reported the end
     long lineNo = 0;        // lines read so far
+    long length = 0;        // reading: the file's length when opened
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
