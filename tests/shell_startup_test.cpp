@@ -393,6 +393,28 @@ TEST_F(Game, SettingsTogglesApplyAtOnceAndAreSaved) {
     EXPECT_EQ(".\r\n 0 \r\n 7 \r\n 1 \r\n 1 \r\n 1 \r\n", ReadHostFile(dir + "/QUORVEL.CFG"));
 }
 
+// The reason stays on the screen the program ends with, not only on
+// standard error; the old settings stay whole.
+TEST_F(Game, ASettingsSaveThatFailsShowsWhyOnTheScreen) {
+    Start(true);
+    std::string old = ReadHostFile(dir + "/QUORVEL.CFG");
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptKey(kDown);
+    ScriptKey(kDown);
+    ScriptKey(kEnter);
+    ScriptKeys("s");
+    ScriptCall([] { FailFileOperation(FileOp::Write, 1, ENOSPC); });
+    ScriptKey(kEsc);
+    EXPECT_EQ(1, Run());
+    const std::string why = "Disk full: .\\QUORVEL.CFG (No space left on device)";
+    EXPECT_EQ(why, LastEndMessage());
+    SaveScreenPng(ShotPath("settings_save_failed.png"));
+    std::string shown;
+    for (int r = 13; r <= 15; ++r) shown += GridRow(r);
+    EXPECT_NE(std::string::npos, shown.find(why)) << shown;
+    EXPECT_EQ(old, ReadHostFile(dir + "/QUORVEL.CFG"));
+}
+
 TEST_F(Game, AnUnreadableSettingsFileSaysWhatToDo) {
     for (std::string bad : {".\r\n 1 \r\n 0 \r\n", ".\r\n 1 \r\nyes\r\n 0 \r\n 1 \r\n 0 \r\n"}) {
         Start(true);
