@@ -271,6 +271,13 @@ TEST_F(FaultFolder, AReadErrorIsNotTheEndOfAProgressFile) {
         EXPECT_EQ(before, ReadHostFile(dir + "/save/ROAD.PRR"));
     }
     EXPECT_GE(hits, 1);
+    // Nor is a file that cannot even be looked at taken for a missing one.
+    Restart();
+    Snapshot before = Snap(dir);
+    FailFileOperation(FileOp::Status, 1, EIO);
+    EXPECT_EQ(1, RunHeadless([] { LoadCollection("ROAD"); }));
+    EXPECT_EQ("Device I/O error: .\\save\\ROAD.PRR (Input/output error)", LastEndMessage());
+    EXPECT_EQ(before, Snap(dir));
     Restart();
     ASSERT_EQ(0, RunHeadless([] { LoadCollection("ROAD"); }));
     EXPECT_EQ("#", gCollection.ProgressMarks[24]);
