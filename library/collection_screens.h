@@ -7,3 +7,6 @@ void CollectionsScreen();
 // Sets ProgressChoice: the chosen open puzzle (1..CollectionSize), or -2 on
 // Escape (back to the collections screen).
 void ProgressScreen();
+// Shows the selected puzzle's message, entry 3 of fieldBuffer (up to four
+// lines separated by "["), over the progress screen and waits for a key.
+void PrePuzzleMessage();

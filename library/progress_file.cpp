@@ -1,4 +1,6 @@
 // Collection files and the per-collection progress files.
+#include <algorithm>
+
 #include "library/puzzle_format.h"
 #include "library/puzzle_library.h"
 #include "machine/files.h"
@@ -6,18 +8,6 @@
 #include "render/helpers.h"
 
 static const int kEntryRoom = 256;   // CollectionPuzzles and ProgressMarks hold entries 1..256
-
-// Field k (1-based) of a "|"-separated line, without touching fieldBuffer.
-static std::string FieldOf(const std::string& line, int k) {
-    size_t start = 0;
-    for (int f = 1; f < k; ++f) {
-        size_t bar = line.find('|', start);
-        if (bar == std::string::npos) return "";
-        start = bar + 1;
-    }
-    size_t bar = line.find('|', start);
-    return line.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-}
 
 // Reads ".\puzzles\" + name + ".qvc": the header line and entries 1..size.
 // `room` is the last index the entry table holds.
@@ -31,7 +21,7 @@ static void ReadCollectionFile(const std::string& name, std::string& header, std
     FileOpen(file, dosName, FileMode::Input);
     std::string line;
     if (!FileReadLine(file, line)) FatalError(DataError(dosName, 1, "the collection file is empty"));
-    std::string icon = FieldOf(line, 3);
+    std::string icon = LineField(line, 3);
     if (!icon.empty() && !IsPlainBaseName(icon))
         FatalError(DataError(dosName, 1, NotPlainName("icon name", icon)));
     header = line;
@@ -39,7 +29,7 @@ static void ReadCollectionFile(const std::string& name, std::string& header, std
         if (size == kMaxCollectionEntries)
             FatalError(DataError(dosName, size + 2,
                                  "more than " + std::to_string(kMaxCollectionEntries) + " puzzle entries"));
-        std::string puzzle = FieldOf(line, 1);
+        std::string puzzle = LineField(line, 1);
         if (!IsPlainBaseName(puzzle))
             FatalError(DataError(dosName, size + 2, NotPlainName("puzzle name", puzzle)));
         entries[++size] = line;
@@ -61,8 +51,18 @@ static void WriteProgressFile(const std::string& name, const std::string* entrie
     FileClose(file);
 }
 
+// A progress file that does not fit its collection (edited by hand, cut short,
+// or kept from another version of the collection) is refused rather than read
+// as "not completed": the next save would write the player's marks away.
+[[noreturn]] static void UnreadableProgress(const std::string& dosName, int line, const std::string& what) {
+    FatalError(dosName + " cannot be read: line " + std::to_string(line) + " " + what +
+               ". It needs one line per puzzle of the collection, in its order, each the puzzle's name and"
+               " \"|\" (then \"#\" when completed). Put it right, or delete it to start the collection afresh.");
+}
+
 // Reads the progress file of a collection into marks 1..size, creating it with
-// every entry unmarked when it is missing or empty.  Line r belongs to entry r.
+// every entry unmarked when it is missing or empty.  Line r belongs to entry
+// r; blank lines after the last are allowed.
 static void ReadProgressFile(const std::string& name, const std::string* entries, std::string* marks, int16_t size,
                              int room) {
     for (int r = 1; r <= room; ++r) marks[r].clear();
@@ -79,11 +79,27 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
         return;
     }
     std::string line;
-    // Lines beyond the collection's entries mean nothing and are left unread.
-    for (int r = 1; r <= size && FileReadLine(file, line); ++r) {
-        if (SplitField(1, "|", line) == SplitField(1, "|", entries[r])) marks[r] = SplitField(2, "|", line);
+    int r = 0;
+    while (FileReadLine(file, line)) {
+        ++r;
+        if (r > size) {
+            if (!IsBlankLine(line))
+                UnreadableProgress(dosName, r, "is past the collection's " + std::to_string(size) + " puzzles");
+            continue;
+        }
+        std::string puzzle = LineField(entries[r], 1);
+        if (LineField(line, 1) != puzzle)
+            UnreadableProgress(dosName, r, "names \"" + ShownText(LineField(line, 1)) + "\" where the collection has \"" +
+                                               puzzle + "\"");
+        std::string mark = line.substr(std::min(line.size(), puzzle.size() + 1));
+        if (line.size() == puzzle.size() || (mark != "" && mark != "#"))
+            UnreadableProgress(dosName, r, "should read \"" + puzzle + "|\" or \"" + puzzle + "|#\"");
+        marks[r] = mark;
     }
     FileClose(file);
+    if (r < size)
+        UnreadableProgress(dosName, r + 1, "is missing: the file has " + std::to_string(r) +
+                                               " lines for the collection's " + std::to_string(size) + " puzzles");
 }
 
 void LoadCollection(const std::string& name) {

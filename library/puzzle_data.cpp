@@ -139,6 +139,11 @@ void LoadPuzzle(const std::string& name) {
         p.WordRow[i] = parsed.row;
         p.WordCol[i] = parsed.col;
         WordLetters w = ApplyWordLetters(parsed.letters);
+        if (!FitsBoard(parsed.row, parsed.col, w.dir, parsed.word.size()))
+            FatalError(DataError(dosName, lineNo,
+                                 "word \"" + parsed.word + "\" at row " + std::to_string(parsed.row) + ", column " +
+                                     std::to_string(parsed.col) +
+                                     " does not fit the board (rows 1 to 11, columns 1 to 19)"));
         p.WordType[i] = w.type;
         p.WordDir[i] = w.dir;
         p.WordRarity[i] = w.rarity;

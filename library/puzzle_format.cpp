@@ -27,6 +27,17 @@ bool IsFolderFreeName(const std::string& name) {
     return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
 }
 
+std::string LineField(const std::string& line, int k) {
+    size_t start = 0;
+    for (int f = 1; f < k; ++f) {
+        size_t bar = line.find('|', start);
+        if (bar == std::string::npos) return "";
+        start = bar + 1;
+    }
+    size_t bar = line.find('|', start);
+    return line.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+}
+
 bool IsBlankLine(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 bool SplitHeaderLine(const std::string& line, std::string fields[6], std::string& whyNot) {
@@ -132,4 +143,13 @@ StyleSettings ReadStyleLine(const std::string& line) {
 
 std::string DataError(const std::string& file, int line, const std::string& what) {
     return file + " line " + std::to_string(line) + ": " + what;
+}
+
+bool FitsBoard(int16_t row, int16_t col, int16_t dir, size_t length) {
+    if (dir != 1 && dir != 2) return true;
+    if (row < 1 || col < 1 || length == 0) return false;
+    long lastRow = row, lastCol = col;
+    if (dir == 1) lastCol += static_cast<long>(length) - 1;
+    else lastRow += static_cast<long>(length) - 1;
+    return lastRow <= 11 && lastCol <= 19;
 }

@@ -21,6 +21,10 @@ bool IsFolderFreeName(const std::string& name);
 // puzzle name "../x" is not a plain file base name (...).
 std::string NotPlainName(const std::string& what, const std::string& name);
 
+// Field k (from 1) of a "|"-separated line, leaving fieldBuffer alone.  A
+// line without "|" is all field 1; a field past the last is "".
+std::string LineField(const std::string& line, int k);
+
 // "N" or an empty text means none.
 bool NameAbsent(const std::string& name);
 
@@ -57,6 +61,10 @@ WordLetters ApplyWordLetters(const std::string& letters);
 // word, 2 bag word, 0 nothing.  Only fields of two or more characters count,
 // and only their first letter is looked at.
 int SummaryKind(const std::string& field3);
+
+// Whether a word with a direction (1 across, 2 down) lies wholly on the board:
+// rows 1..11, columns 1..19.  Words without a direction are not placed.
+bool FitsBoard(int16_t row, int16_t col, int16_t dir, size_t length);
 
 // The style line's settings; missing characters and non-digits read as 0.
 struct StyleSettings {

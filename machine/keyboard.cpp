@@ -12,11 +12,29 @@ std::string ExtKey(int scanCode) {
     return k;
 }
 
+// Shows what the game drew and handles the window's events; with `idle`, first
+// gives up the CPU for a moment (a key or a due frame wakes the wait at once),
+// so that polling loops stay idle.
+static void ServeWindow(bool idle) {
+    PresentIfDue();
+    if (idle) {
+        int due = SdlFrameDueInMs();
+        SdlPumpEvents(due >= 0 && due < kIdleWaitMs ? (due > 0 ? due : 1) : kIdleWaitMs);
+    }
+    PresentIfDue();
+}
+
+// Headless: one poll's worth of virtual time and the script steps due then.
+// Returns false when the script has run out.
+static bool HeadlessPoll() {
+    ++gMachine.polls;
+    gMachine.virtualNow += gMachine.pollStep;
+    return HeadlessPump();
+}
+
 std::string InKey() {
     if (gMachine.headless) {
-        ++gMachine.polls;
-        gMachine.virtualNow += gMachine.pollStep;
-        bool more = HeadlessPump();
+        bool more = HeadlessPoll();
         if (!gMachine.keys.empty()) {
             std::string k = gMachine.keys.front();
             gMachine.keys.pop_front();
@@ -26,16 +44,19 @@ std::string InKey() {
         if (!more) HeadlessEndRun();
         return "";
     }
-    // Show what the game drew, then give up the CPU for a moment when nothing
-    // is pending, so that polling loops stay idle.  A key wakes the wait at once.
-    PresentIfDue();
-    if (gMachine.keys.empty()) {
-        int due = SdlFrameDueInMs();
-        SdlPumpEvents(due >= 0 && due < kIdleWaitMs ? (due > 0 ? due : 1) : kIdleWaitMs);
-    }
-    PresentIfDue();
+    ServeWindow(gMachine.keys.empty());
     if (gMachine.keys.empty()) return "";
     std::string k = gMachine.keys.front();
     gMachine.keys.pop_front();
     return k;
+}
+
+bool KeyPending() {
+    if (gMachine.headless) {
+        bool more = HeadlessPoll();
+        if (gMachine.keys.empty() && !more) HeadlessEndRun();
+        return !gMachine.keys.empty();
+    }
+    ServeWindow(true);   // idle even with a key pending: the caller waits for the clock
+    return !gMachine.keys.empty();
 }

@@ -5,6 +5,10 @@
 #include <string>
 
 std::string InKey();
+// Whether a key is pending, without taking it.  The machine runs on as on a
+// key poll (the clock moves, the window is served), so a loop that waits for
+// the timer polls with this and leaves the key to be read later.
+bool KeyPending();
 // Extended key texts, e.g. ExtKey(kScanUp) == std::string("\0H", 2).
 std::string ExtKey(int scanCode);
 constexpr int kScanF1 = 59, kScanF2 = 60, kScanF3 = 61, kScanHome = 71, kScanUp = 72,

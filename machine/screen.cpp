@@ -376,6 +376,15 @@ void OpenWithCgaPalette(int16_t& paletteNo, int16_t& background, bool mapping) {
     }
 }
 
+int PaletteDisplayColor(int paletteNo, int background, int colour) {
+    if (background < 0) background = 0;
+    if (background > 15) background = 15;
+    if (paletteNo < 1) paletteNo = 1;
+    if (paletteNo > 6) paletteNo = 6;
+    colour &= 3;
+    return colour == 0 ? background : kCgaPalettes[paletteNo].colours[colour - 1];
+}
+
 int ShownRow(int y, uint8_t* indexes, uint32_t rgb[4]) {
     if (gScreen.textMode) {
         rgb[0] = 0x000000;

@@ -64,6 +64,9 @@ void OpenWithCgaPalette(int16_t& paletteNo, int16_t& background, bool mapping);
 // The display colour (0..15) each of colours 0..3 shows now.
 int ShownColor(int colour);
 uint32_t ShownRgb(int colour);
+// The display colour (0..15) that colour 0..3 shows under CGA palette 1..6 on
+// background colour 0..15 (both clamped as OpenWithCgaPalette does).
+int PaletteDisplayColor(int paletteNo, int background, int colour);
 
 // One row of what the screen shows: 320 pixels of the graphics screen or 640
 // of the text screen, as indexes into `rgb` (the colours they show).  Returns

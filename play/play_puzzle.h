@@ -7,7 +7,8 @@ enum class PlayOutcome : int16_t {
     TimedOut,       // the time limit ran out
     LimitReached,   // the invalid-word limit was reached
     Switched,       // pause screen, key S
+    Exit,           // pause screen, key X: the program ends
 };
 
-// Plays the puzzle LoadPuzzle has loaded.  Pause key X ends the program.
+// Plays the puzzle LoadPuzzle has loaded.
 PlayOutcome PlayPuzzle();

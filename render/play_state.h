@@ -20,8 +20,8 @@ struct PlayState {
     int32_t ElapsedSecs = 0;
     int16_t LastSecond = 0;
     int16_t TimeLimitSecs = 0;
-    int16_t FinishSecs = 0;
-    int16_t KeyWordSecs = 0;
+    int32_t FinishSecs = 0;
+    int32_t KeyWordSecs = 0;         // 0 until the key word is found
     ImageBlock PanelSave;
     ImageBlock InfoPanelSave;
     ImageBlock RackCellSave[7];

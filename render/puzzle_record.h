@@ -44,6 +44,7 @@ struct CollectionState {
     std::string CollectionPuzzles[257];             // 1-based
     int16_t CollectionSize = 0;
     std::string ProgressMarks[257];                 // 1-based
+    std::string CollectionPuzzleHeaders[257];       // 1-based header summaries of its puzzles
     int16_t CollectionIndex = 0;
     int16_t ProgressChoice = 0;
     int16_t BrowseCollection = 0;

@@ -141,3 +141,16 @@ void DrawFramedText(const std::string& text, float& x, float& y, float putMode, 
         else if (text[i] == ' ' && frameStyle < 3) ClearSpace(at, y);
     }
 }
+
+std::string FitSmallText(const std::string& text, float x, float rightEdge) {
+    // A text of L glyphs covers x .. x + 4L - 2.
+    int room = static_cast<int>((rightEdge - x + 2) / 4);
+    if (room < 0) room = 0;
+    return text.size() > static_cast<size_t>(room) ? text.substr(0, room) : text;
+}
+
+std::string FitCells(const std::string& text, int col) {
+    int room = 41 - col;
+    if (room < 0) room = 0;
+    return text.size() > static_cast<size_t>(room) ? text.substr(0, room) : text;
+}

@@ -52,3 +52,9 @@ void DrawColorText(const std::string& text, float x, float y, float fg, float bg
 // Small glyphs on a frame (styles 1, 2: x and y are handed back moved on by
 // 2) or on a plate (styles 3..6), put AND (1), OR (2), PRESET (3) or XOR (4).
 void DrawFramedText(const std::string& text, float& x, float& y, float putMode, float frameStyle);
+
+// Texts from data files are cut to what fits before they are drawn, so none
+// runs past the right edge of the screen: small glyphs drawn from x, or text
+// cells printed from column col of the 40-column grid.
+std::string FitSmallText(const std::string& text, float x, float rightEdge = 319);
+std::string FitCells(const std::string& text, int col);

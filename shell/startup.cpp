@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "library/collection_screens.h"
+#include "library/free_play_browser.h"
 #include "library/puzzle_library.h"
 #include "machine/files.h"
 #include "machine/numform.h"
@@ -7,12 +9,14 @@
 #include "machine/keyboard.h"
 #include "machine/system.h"
 #include "machine/timer.h"
+#include "play/play_puzzle.h"
 #include "render/assets.h"
 #include "render/play_state.h"
 #include "render/helpers.h"
 #include "render/text_renderers.h"
 #include "screens/config.h"
 #include "screens/game_settings.h"
+#include "screens/help_screens.h"
 #include "screens/main_menu.h"
 #include "screens/settings.h"
 #include "shell/exit_screen.h"
@@ -100,26 +104,88 @@ void StartUp() {
     InKey();
 }
 
-// Screens of the collections, free play and help choices arrive with their
-// own parts of the game; until then those choices come back to the menu.
+enum class Next { Menu, Collections, Collection, FreePlay, Play };
+
+// Menu choice 1: a collection from the collections screen, or the menu again.
+Next CollectionsStep() {
+    Trace("Selected Collection");
+    CollectionsScreen();
+    if (gCollection.CollectionName.empty()) return Next::Menu;
+    Trace("Start Collection: " + gCollection.CollectionName);
+    return Next::Collection;
+}
+
+// The progress screen: a puzzle of the collection, or Escape back to the
+// collections screen.
+Next CollectionStep() {
+    CollectionState& c = gCollection;
+    ProgressScreen();
+    if (c.ProgressChoice > 0) c.CollectionIndex = c.ProgressChoice;
+    if (c.ProgressChoice == -2) return Next::Collections;
+    LoadPuzzle(SplitField(1, "|", c.CollectionPuzzles[c.CollectionIndex]));
+    return Next::Play;
+}
+
+// Free play: a puzzle from the browser, or back to the menu.
+Next FreePlayStep() {
+    gCollection.CollectionName = "";
+    int16_t n = FreePlayBrowser();
+    if (n == -1 || n == 0) return Next::Menu;
+    LoadPuzzle(gLibrary.PuzzleFiles[n]);
+    Trace("Start QVP: " + gLibrary.PuzzleFiles[n]);
+    return Next::Play;
+}
+
+// Plays the loaded puzzle; its outcome says where the loop goes next.
+Next PlayStep() {
+    PlayOutcome outcome = PlayPuzzle();
+    if (!gCollection.CollectionName.empty()) {
+        // A completion has saved the progress; the progress screen shows it.
+        switch (outcome) {
+            case PlayOutcome::Complete: return Next::Collection;
+            case PlayOutcome::TimedOut: return Next::Collection;
+            case PlayOutcome::LimitReached: return Next::Menu;
+            case PlayOutcome::Switched: return Next::Collection;
+            case PlayOutcome::Exit: ExitScreen();
+        }
+    }
+    switch (outcome) {
+        case PlayOutcome::Complete: return Next::Menu;
+        case PlayOutcome::TimedOut: return Next::FreePlay;
+        case PlayOutcome::LimitReached: return Next::Menu;
+        case PlayOutcome::Switched: return Next::FreePlay;
+        case PlayOutcome::Exit: ExitScreen();
+    }
+    return Next::Menu;
+}
+
 void GameSelectLoop() {
+    Next next = Next::Menu;
     for (;;) {
+        if (next == Next::Collections) next = CollectionsStep();
+        if (next == Next::Collection) next = CollectionStep();
+        if (next == Next::FreePlay) next = FreePlayStep();
+        if (next == Next::Play) {
+            next = PlayStep();
+            continue;
+        }
+        if (next != Next::Menu) continue;
         Trace("Starting Game Select");
         int16_t choice = 0;
         MainMenu(choice);
         switch (choice) {
             case 1:
-                Trace("Selected Collection");
-                gCollection.CollectionName = "";
+                next = Next::Collections;
                 break;
             case 2:
                 Trace("Selected Free Play");
-                gCollection.CollectionName = "";
+                next = Next::FreePlay;
                 break;
             case 3:
                 GameSettings();
                 break;
             case 4:
+                HelpInfo();
                 break;
             case 5:
                 ExitScreen();

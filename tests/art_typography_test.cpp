@@ -92,7 +92,9 @@ TEST_F(ArtFiles, EveryFileIsASoundPictureOfItsSizeAndColours) {
             std::set<int> colours;
             for (char c : Pixels(b)) colours.insert(c - '0');
             EXPECT_TRUE(colours.count(3)) << "no colour-3 pixel";
-            if (set.twoColour) EXPECT_EQ(colours, (std::set<int>{0, 3}));
+            if (set.twoColour) {
+                EXPECT_EQ(colours, (std::set<int>{0, 3}));
+            }
         }
 }
 
@@ -104,7 +106,9 @@ TEST_F(ArtFiles, NoTwoPicturesOfASetAreAlike) {
         for (int i = 1; i <= set.count; ++i) {
             std::string p = Pixels(Block(set, i));
             EXPECT_TRUE(seen.insert(p).second) << Name(set, i) << " repeats an earlier picture";
-            if (set.width == 3) EXPECT_TRUE(glyphs.insert(p).second) << Name(set, i) << " looks like another glyph";
+            if (set.width == 3) {
+                EXPECT_TRUE(glyphs.insert(p).second) << Name(set, i) << " looks like another glyph";
+            }
         }
     }
 }
@@ -145,7 +149,9 @@ TEST(CharacterSet, PrintableCharactersAndTheMarksAreDrawnAndNothingElse) {
         bool blank = rows == std::string(8, '\0');
         bool drawn = (code > 32 && code < 127) || marks.count(code);
         EXPECT_EQ(blank, !drawn) << "code " << code;
-        if (drawn) EXPECT_TRUE(seen.insert(rows).second) << "code " << code << " looks like another";
+        if (drawn) {
+            EXPECT_TRUE(seen.insert(rows).second) << "code " << code << " looks like another";
+        }
     }
 }
 
@@ -156,9 +162,12 @@ TEST(CharacterSet, CellsKeepTheirSpacing) {
     for (int code = 33; code < 127; ++code) {
         const uint8_t* g = Glyph8x8(static_cast<uint8_t>(code));
         SCOPED_TRACE(std::string("character ") + static_cast<char>(code));
-        if (code != '_')
+        if (code != '_') {
             for (int y = 0; y < 8; ++y) EXPECT_FALSE(Lit(g, 7, y));
-        if (reachDown.find(static_cast<char>(code)) == std::string::npos) EXPECT_EQ(g[7], 0);
+        }
+        if (reachDown.find(static_cast<char>(code)) == std::string::npos) {
+            EXPECT_EQ(g[7], 0);
+        }
     }
     for (const char* s : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789"})
         for (const char* c = s; *c; ++c) {

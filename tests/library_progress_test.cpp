@@ -1,4 +1,8 @@
 // Collection files and the progress files.
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "library_test_support.h"
 
 namespace {
@@ -36,33 +40,53 @@ TEST_F(ProgressFiles, AnEmptyFileIsTreatedAsMissing) {
     EXPECT_EQ(Read("save/BLUE.PRR"), "B1|\r\nB2|\r\nB3|\r\n");
 }
 
-TEST_F(ProgressFiles, LinesAreMatchedByPosition) {
-    // Line 2 names G3 (marked), so neither position 2 nor G3 is marked; the
-    // file has fewer lines than the collection and a line without a bar.
-    Write("save/GREEN.PRR", {"G1|#", "G3|#", "G3", "G4|#"});
-    gCollection.ProgressMarks[5] = "#";   // stale value from an earlier read
-    ASSERT_EQ(Load("GREEN"), 0) << LastEndMessage();
+TEST_F(ProgressFiles, MarksAreReadByPositionAndSaveWritesTheCollectionsOrder) {
+    // Blank lines after the last puzzle are allowed.
+    Write("save/BLUE.PRR", {"B1|#", "B2|", "B3|", "", "  "});
+    gCollection.CollectionName = "BLUE";
+    gCollection.ProgressMarks[4] = "#";   // stale value from an earlier read
+    ASSERT_EQ(RunHeadless([] { LoadCollection("BLUE"); }), 0) << LastEndMessage();
     EXPECT_EQ(gCollection.ProgressMarks[1], "#");
     EXPECT_EQ(gCollection.ProgressMarks[2], "");
-    EXPECT_EQ(gCollection.ProgressMarks[3], "G3");   // field 2 of a line without "|" is the whole line
-    EXPECT_EQ(gCollection.ProgressMarks[4], "#");
-    EXPECT_EQ(gCollection.ProgressMarks[5], "");
+    EXPECT_EQ(gCollection.ProgressMarks[4], "");
     // Reading never rewrites an existing file.
-    EXPECT_EQ(Read("save/GREEN.PRR"), "G1|#\r\nG3|#\r\nG3\r\nG4|#\r\n");
+    EXPECT_EQ(Read("save/BLUE.PRR"), "B1|#\r\nB2|\r\nB3|\r\n\r\n  \r\n");
+    gCollection.ProgressMarks[3] = "#";
+    ASSERT_EQ(RunHeadless([] { SaveProgress(); }), 0) << LastEndMessage();
+    EXPECT_EQ(Read("save/BLUE.PRR"), "B1|#\r\nB2|\r\nB3|#\r\n");
+    EXPECT_FALSE(Exists("save/BLUE.PRR.new"));
 }
 
-TEST_F(ProgressFiles, ExtraLinesAreIgnoredAndSaveWritesTheCollectionsOrder) {
-    Write("save/BLUE.PRR", {"B1|#", "B2|#", "B3|", "B4|#", "B5|#"});
-    gCollection.CollectionName = "BLUE";
-    ASSERT_EQ(RunHeadless([] {
-                  LoadCollection("BLUE");
-                  gCollection.ProgressMarks[3] = "#";
-                  SaveProgress();
-              }),
-              0)
-        << LastEndMessage();
-    EXPECT_EQ(Read("save/BLUE.PRR"), "B1|#\r\nB2|#\r\nB3|#\r\n");
-    EXPECT_FALSE(Exists("save/BLUE.PRR.new"));
+// A file that does not fit its collection would lose the player's marks at
+// the next save if it were read as "not completed": both readers refuse it,
+// say which line and what to do, and leave it as it is.
+TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> lines;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"another puzzle at a position", {"B1|#", "B3|#", "B3|"}, "line 2 names \"B3\" where the collection has \"B2\""},
+        {"an edited mark", {"B1|#", "B2|done", "B3|"}, "line 2 should read \"B2|\" or \"B2|#\""},
+        {"no bar", {"B1|#", "B2", "B3|"}, "line 2 should read \"B2|\" or \"B2|#\""},
+        {"cut inside a line", {"B1|#", "B"}, "line 2 names \"B\" where the collection has \"B2\""},
+        {"cut short", {"B1|#", "B2|#"}, "line 3 is missing: the file has 2 lines for the collection's 3 puzzles"},
+        {"a longer collection's file", {"B1|#", "B2|#", "B3|", "B4|#"}, "line 4 is past the collection's 3 puzzles"},
+    };
+    for (const auto& c : cases) {
+        for (int browse = 0; browse < 2; ++browse) {
+            SCOPED_TRACE(std::string(c.label) + (browse ? " (browse)" : ""));
+            Write("save/BLUE.PRR", c.lines);
+            std::string before = Read("save/BLUE.PRR");
+            gCollection.BrowseCollection = 0;
+            EXPECT_NE(RunHeadless([browse] { browse ? LoadBrowseCollection(2) : LoadCollection("BLUE"); }), 0);
+            const std::string& m = LastEndMessage();
+            EXPECT_EQ(0u, m.find(".\\save\\BLUE.PRR cannot be read: " + c.expected)) << m;
+            EXPECT_NE(std::string::npos, m.find("Put it right, or delete it to start the collection afresh.")) << m;
+            EXPECT_EQ(before, Read("save/BLUE.PRR"));
+        }
+    }
 }
 
 TEST_F(ProgressFiles, AnInterruptedSaveLeavesTheOldFileWhole) {
@@ -83,6 +107,40 @@ TEST_F(ProgressFiles, AnInterruptedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(Read("save/GREEN.PRR"), "G1|#\r\nG2|#\r\nG3|#\r\nG4|\r\nG5|\r\n");
 }
 
+// A disk that fills up at any byte of the save: the progress file is the old
+// one or the new one, whole, and no half-written file is left beside it.
+TEST_F(ProgressFiles, ASaveOnAFullDiskKeepsTheOldFileWhole) {
+    const std::string old = "G1|#\r\nG2|#\r\nG3|\r\nG4|\r\nG5|\r\n";
+    const std::string fresh = "G1|#\r\nG2|#\r\nG3|#\r\nG4|\r\nG5|\r\n";
+    gCollection.CollectionName = "GREEN";
+    for (rlim_t room = 0; room <= fresh.size(); ++room) {
+        SCOPED_TRACE(room);
+        WriteRaw("save/GREEN.PRR", old);
+        ASSERT_EQ(Load("GREEN"), 0) << LastEndMessage();
+        gCollection.ProgressMarks[3] = "#";
+        struct rlimit saved;
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit small = saved;
+        small.rlim_cur = room;
+        auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        int status = RunHeadless([] { SaveProgress(); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldSignal);
+        if (room < fresh.size()) {
+            EXPECT_NE(0, status);
+            EXPECT_NE(std::string::npos, LastEndMessage().find(".\\save\\GREEN.PRR")) << LastEndMessage();
+            EXPECT_EQ(old, Read("save/GREEN.PRR"));
+        } else {
+            EXPECT_EQ(0, status) << LastEndMessage();
+            EXPECT_EQ(fresh, Read("save/GREEN.PRR"));
+        }
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(root / "save")) files += e.is_regular_file();
+        EXPECT_EQ(1, files);
+    }
+}
+
 TEST_F(ProgressFiles, BrowseReadsAreReusedUntilProgressIsSaved) {
     ASSERT_EQ(RunHeadless([] { LoadBrowseCollection(2); }), 0) << LastEndMessage();
     EXPECT_EQ(gCollection.BrowseCollection, 2);
@@ -92,7 +150,7 @@ TEST_F(ProgressFiles, BrowseReadsAreReusedUntilProgressIsSaved) {
     EXPECT_TRUE(Exists("save/BLUE.PRR"));
 
     // Asked again for the same collection: the files are not read.
-    Write("save/BLUE.PRR", {"B1|#"});
+    Write("save/BLUE.PRR", {"B1|#", "B2|", "B3|"});
     ASSERT_EQ(RunHeadless([] { LoadBrowseCollection(2); }), 0);
     EXPECT_EQ(gCollection.BrowseMarks[1], "");
 

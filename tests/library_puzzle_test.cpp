@@ -63,7 +63,7 @@ TEST_F(PuzzleFiles, LoadPuzzleFillsTheRecordAsTheLettersSay) {
 }
 
 TEST_F(PuzzleFiles, ShortStyleLineAndMissingSchemeReadAsZeroAndThree) {
-    for (const std::string& style : {"", "03", "03127", "0312x"}) {
+    for (const char* style : {"", "03", "03127", "0312x"}) {
         Write("PUZZLES/S.QVP", {"1|S|N|N|N|N", style, "", "", "ABC|1,1|KH"});
         ASSERT_EQ(RunHeadless([] { LoadPuzzle("S"); }), 0) << LastEndMessage();
         EXPECT_EQ(gPuzzle.ColorScheme, 3) << style;
@@ -199,7 +199,7 @@ TEST_F(PuzzleFiles, TheFormatsFullCapacityIsAccepted) {
 
 TEST_F(PuzzleFiles, UnsafeNamesGivenToTheReadersAreRefused) {
     Write("PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", ""});
-    for (const std::string& name : {"../PUZZLES/P", "PUZZLES\\P", "", "P.QVP", "P Q"}) {
+    for (const char* name : {"../PUZZLES/P", "PUZZLES\\P", "", "P.QVP", "P Q"}) {
         EXPECT_NE(RunHeadless([&] { LoadPuzzle(name); }), 0) << name;
         EXPECT_NE(LastEndMessage().find("is not a plain file base name"), std::string::npos) << LastEndMessage();
         EXPECT_NE(RunHeadless([&] { SummarizePuzzle(name); }), 0) << name;

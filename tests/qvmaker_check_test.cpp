@@ -36,8 +36,13 @@ Files ValidSet() {
     };
 }
 
+// A game directory with the pack in PUZZLES and the icon the collection names.
 fs::path FreshFolder() {
-    return MakeTempGameDir();
+    fs::path root = MakeTempGameDir();
+    fs::create_directories(root / "PUZZLES");
+    fs::create_directories(root / "icons");
+    std::ofstream(root / "icons" / "STAR.CGF") << "icon";
+    return root / "PUZZLES";
 }
 
 void WriteSet(const fs::path& dir, const Files& files, bool crlf = true) {
@@ -58,7 +63,7 @@ TEST(QvmakerCheck, TheValidFixturePasses) {
     WriteSet(dir, ValidSet());
     std::vector<Problem> problems = CheckPaths({dir.string()}, {});
     EXPECT_TRUE(problems.empty()) << Describe(problems);
-    fs::remove_all(dir);
+    fs::remove_all(dir.parent_path());
 }
 
 struct Broken {
@@ -85,7 +90,28 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
         {"lower-case name", setLine("PA.QVP", 1, "20|Stones|N|N|5|N"), "PA.QVP", 1, "small glyphs"},
         {"picture outside its folder", setLine("PA.QVP", 1, "20|STONES|..\\X|N|5|N"), "PA.QVP", 1, "picture name"},
         {"short style line", setLine("PA.QVP", 2, "01"), "PA.QVP", 2, "not ten digits"},
-        {"palette 7", setLine("PA.QVP", 2, "0101231373"), "PA.QVP", 2, "palette 7"},
+        {"colour scheme 7", setLine("PA.QVP", 2, "0101231373"), "PA.QVP", 2, "colour scheme 7 is outside 1 to 6"},
+        {"colour scheme 0", setLine("PA.QVP", 2, "0101231303"), "PA.QVP", 2, "colour scheme 0 is outside 1 to 6"},
+        {"difficulty the screens disagree on", setLine("PA.QVP", 1, "30|STONES|N|N|5|N"), "PA.QVP", 1,
+         "called NORMAL (progress screen), NORMAL (free play) and EASY (side panel)"},
+        {"difficulty the panel has no word for", setLine("PA.QVP", 1, "66|STONES|N|N|5|N"), "PA.QVP", 1,
+         "nothing (side panel)"},
+        {"name too long for the side panel", setLine("PA.QVP", 1, "20|BLUE STONES|N|N|5|N"), "PA.QVP", 1,
+         "has 11 characters; the play screen's side panel shows 10"},
+        {"missing picture", setLine("PA.QVP", 1, "20|STONES|HILLS|N|5|N"), "PA.QVP", 1, "no sound file PICDATA\\HILLS.pic"},
+        {"missing pattern", setLine("PA.QVP", 1, "20|STONES|N|N|5|BRICK"), "PA.QVP", 1, "no sound file patdata\\BRICK.cgf"},
+        {"key cells the colour of the board", setLine("PA.QVP", 2, "0121231343"), "PA.QVP", 2,
+         "hidden cell of STONE at row 3, column 2 does not stand out"},
+        {"key cells flooded by the hub paint on a bare board", setLine("PA.QVP", 2, "0101231243"), "PA.QVP", 2,
+         "hidden cell of STONE at row 3, column 2 does not stand out from the board behind it (0%"},
+        {"key cells black: their mark cannot be seen", setLine("PA.QVP", 2, "0121031343"), "PA.QVP", 2,
+         "the mark of the hidden cells of STONE (colour 0) cannot be seen"},
+        {"background the colour of colour 3", setLine("PA.QVP", 2, "1501231343"), "PA.QVP", 2,
+         "colours 0 and 3 look the same"},
+        {"background the colour of colour 2", setLine("PA.QVP", 2, "1201231363"), "PA.QVP", 2,
+         "the background (colour 0) looks the same as colour 2"},
+        {"P letters on their own colour", setLine("PA.QVP", 2, "0701231333"), "PA.QVP", 2,
+         "revealed P words cannot be read"},
         {"file ends early", [](Files& f) { f["PA.QVP"].resize(3); }, "PA.QVP", 4, "ends before"},
         {"unknown letter", setLine("PA.QVP", 6, "TONE|3,3|PVZC"), "PA.QVP", 6, "\"Z\", which means nothing"},
         {"kind letter not first", setLine("PA.QVP", 6, "TONE|3,3|VPC"), "PA.QVP", 6, "must start with its kind"},
@@ -123,6 +149,37 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
         {"collection entry of a missing puzzle", addLine("COL.qvc", "PZ|x|"), "COL.qvc", 3, "no puzzle file PZ.QVP"},
         {"collection entry without fields", addLine("COL.qvc", "PA"), "COL.qvc", 3, "needs three fields"},
         {"collection header without fields", setLine("COL.qvc", 1, "Test Set"), "COL.qvc", 1, "three fields"},
+        {"missing icon", setLine("COL.qvc", 1, "Test Set|Quorvel Team|MOON"), "COL.qvc", 1, "no file icons\\MOON.CGF"},
+        {"title too long", setLine("COL.qvc", 1, "Evening Meadows|Q|STAR"), "COL.qvc", 1,
+         "has 15 characters; the outcome screens and the side panel show 13"},
+        {"author too long", setLine("COL.qvc", 1, "Set|The Quorvel Team|STAR"), "COL.qvc", 1,
+         "the collection-complete screen shows 12"},
+        {"title and author too long together", setLine("COL.qvc", 1, "Harbor Lights|Quorvel Teams|STAR"), "COL.qvc", 1,
+         "the progress screen's title block holds 25"},
+        {"title the card cannot draw", setLine("COL.qvc", 1, "Test (Set)|Quorvel Team|STAR"), "COL.qvc", 1,
+         "small glyphs cannot draw"},
+        {"message of a clock before a puzzle without one", setLine("COL.qvc", 2, "PA|first|Watch the clock!"), "COL.qvc", 2,
+         "speaks of a clock, but PA has no time limit"},
+        {"message of no limits before a limited puzzle", setLine("COL.qvc", 2, "PA|first|No limits here."), "COL.qvc", 2,
+         "promises no limits, but PA has an invalid-word limit"},
+        {"message of the last puzzle before the first of two",
+         [](Files& f) {
+             f["COL.qvc"][1] = "PA|first|Last one: find the key word.";
+             f["COL.qvc"].push_back("PA|again|");
+         },
+         "COL.qvc", 2, "speaks of the last puzzle, but this is entry 1 of 2"},
+        {"message counting the wrong puzzles", setLine("COL.qvc", 2, "PA|first|Three puzzles to go"), "COL.qvc", 2,
+         "speaks of 3 puzzles, but the collection has 1"},
+        {"no collection index", [](Files& f) { f.erase("ALLCOL.DAT"); }, "PUZZLES", 0,
+         "the pack has no ALLCOL.DAT"},
+        {"no puzzle index", [](Files& f) { f.erase("ALLPUZ.DAT"); }, "PUZZLES", 0, "the pack has no ALLPUZ.DAT"},
+        {"a board mostly that of another puzzle",
+         [](Files& f) {
+             f["PB.QVP"] = f["PA.QVP"];
+             f["PB.QVP"][4] = "STONE|3,2|KHC";
+             f["ALLPUZ.DAT"].push_back("PB");
+         },
+         "PB.QVP", 0, "its board words are mostly those of PA"},
         {"icon outside its folder", setLine("COL.qvc", 1, "T|A|../x"), "COL.qvc", 1, "icon name"},
         {"collection without entries", [](Files& f) { f["COL.qvc"].resize(1); }, "COL.qvc", 2, "no puzzle entry"},
         {"129 entries", [](Files& f) { f["COL.qvc"].resize(130, "PA|x|"); }, "COL.qvc", 130, "more than 128"},
@@ -137,12 +194,19 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
         WriteSet(dir, files);
         std::vector<Problem> problems = CheckPaths({dir.string()}, {});
         bool found = false;
+        if (c.file == std::string("PUZZLES")) {
+            for (const auto& p : problems)
+                found = found || (p.line == 0 && p.what.find(c.what) != std::string::npos);
+            EXPECT_TRUE(found) << c.label << ": got\n" << Describe(problems);
+            fs::remove_all(dir.parent_path());
+            continue;
+        }
         for (const auto& p : problems)
             found = found || (fs::path(p.file).filename() == c.file && p.line == c.line &&
                               p.what.find(c.what) != std::string::npos);
         EXPECT_TRUE(found) << c.label << ": expected " << c.file << ":" << c.line << " \"" << c.what << "\"; got\n"
                            << Describe(problems);
-        fs::remove_all(dir);
+        fs::remove_all(dir.parent_path());
     }
 }
 
@@ -155,7 +219,7 @@ TEST(QvmakerCheck, LineEndsMustBeCrLf) {
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0].line, 1);
     EXPECT_NE(problems[0].what.find("LF, not CR LF"), std::string::npos);
-    fs::remove_all(dir);
+    fs::remove_all(dir.parent_path());
 }
 
 int RunMaker(const std::string& args) {
@@ -168,12 +232,12 @@ TEST(QvmakerCheck, TheCommandsExitStatusTellsWhetherThereWereProblems) {
     fs::path dir = FreshFolder();
     Files files = ValidSet();
     WriteSet(dir, files);
-    EXPECT_EQ(RunMaker("check " + dir.string()), 0);
+    EXPECT_EQ(RunMaker("check --no-words " + dir.string()), 0);
     files["PA.QVP"][5] = "TONE|3,3PVC";
     WriteSet(dir, files);
-    EXPECT_EQ(RunMaker("check " + dir.string()), 1);
-    EXPECT_EQ(RunMaker("check " + (dir / "nothing.QVP").string()), 1);
-    fs::remove_all(dir);
+    EXPECT_EQ(RunMaker("check --no-words " + dir.string()), 1);
+    EXPECT_EQ(RunMaker("check --no-words " + (dir / "nothing.QVP").string()), 1);
+    fs::remove_all(dir.parent_path());
 }
 
 }  // namespace

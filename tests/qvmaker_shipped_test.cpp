@@ -1,8 +1,11 @@
 // The shipped puzzle set: it passes the checker (with the word lists when
 // they are installed), the game's readers load all of it, it shows every
-// feature the screens have, and the maker remakes it byte for byte.
+// feature the screens have, each collection rises steadily, and the maker
+// remakes it byte for byte.  Then the maker's own rules: words, boards, the
+// made pack and the command line.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "render/helpers.h"
 #include "tools/qvmaker/checker.h"
 #include "tools/qvmaker/maker.h"
+#include "tools/qvmaker/rules.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -44,18 +48,22 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-struct WordLists {
-    Blocklist blocklist;
+bool ReadProjectLists(WordLists& lists) {
+    return ReadWordList((kMaker / "never_accepted.txt").string(), lists.neverAccepted) &&
+           ReadWordList((kMaker / "never_on_board.txt").string(), lists.neverOnBoard);
+}
+
+struct Lists {
+    WordLists lists;
     WordIndex index;
     bool ok = false;
 };
 
-const WordLists& Lists() {
-    static WordLists w = [] {
-        WordLists l;
+const Lists& Words() {
+    static Lists w = [] {
+        Lists l;
         std::string why;
-        l.ok = fs::exists(kScowl) && ReadBlocklist((kMaker / "blocklist.txt").string(), l.blocklist) &&
-               LoadWordIndex(kScowl, l.blocklist, l.index, why);
+        l.ok = fs::exists(kScowl) && ReadProjectLists(l.lists) && LoadWordIndex(kScowl, l.lists, l.index, why);
         return l;
     }();
     return w;
@@ -67,15 +75,49 @@ std::string Describe(const std::vector<Problem>& problems) {
     return s;
 }
 
+CheckOptions WithWords() {
+    CheckOptions o;
+    o.gameDir = QV_GAME_DIR;
+    o.words = &Words().index;
+    o.lists = &Words().lists;
+    return o;
+}
+
+// A puzzle file's header fields and word lines.
+struct Shipped {
+    std::string h[6];
+    StyleSettings style;
+    std::vector<WordLine> words;
+};
+
+Shipped ReadShipped(const std::string& name) {
+    Shipped s;
+    std::vector<std::string> lines = ReadLines(kData / (name + ".QVP"));
+    std::string why;
+    EXPECT_TRUE(lines.size() >= 5 && SplitHeaderLine(lines[0], s.h, why)) << name;
+    if (lines.size() < 5) return s;
+    s.style = ReadStyleLine(lines[1]);
+    for (size_t i = 4; i < lines.size(); ++i) {
+        WordLine w;
+        if (ParseWordLine(lines[i], w, why)) s.words.push_back(w);
+    }
+    return s;
+}
+
 TEST(ShippedPuzzles, PassTheChecker) {
-    std::vector<Problem> problems = CheckPaths({kData.string()}, {});
+    CheckOptions noWords;
+    noWords.gameDir = QV_GAME_DIR;
+    std::vector<Problem> problems = CheckPaths({kData.string()}, noWords);
     EXPECT_TRUE(problems.empty()) << Describe(problems);
-    if (!Lists().ok) GTEST_SKIP() << "SCOWL word lists not installed: words not checked against them";
-    CheckOptions withWords;
-    withWords.words = &Lists().index;
-    withWords.blocklist = &Lists().blocklist;
-    problems = CheckPaths({kData.string()}, withWords);
+    if (!Words().ok) GTEST_SKIP() << "SCOWL word lists not installed: words not checked against them";
+    CheckFigures figures;
+    problems = CheckPaths({kData.string()}, WithWords(), &figures);
     EXPECT_TRUE(problems.empty()) << Describe(problems);
+    EXPECT_EQ(figures.puzzles, 512);
+    EXPECT_EQ(figures.missingCommonWords, 0);
+    EXPECT_EQ(figures.puzzlesMissingCommonWords, 0);
+    EXPECT_EQ(figures.boardWordsAbove35, 0);
+    EXPECT_EQ(figures.puzzlesWithLookFaults, 0);
 }
 
 TEST(ShippedPuzzles, TheGamesReadersLoadThemAll) {
@@ -105,41 +147,26 @@ TEST(ShippedPuzzles, TheGamesReadersLoadThemAll) {
     fs::remove_all(root);
 }
 
-// The board style the play screen will choose (pattern, preference, picture).
-int BoardStyle(const std::string& pattern, int pref, const std::string& picture) {
-    bool pat = !NameAbsent(pattern), pic = !NameAbsent(picture);
-    if (!pat) return pref == 2 ? (pic ? 4 : 1) : (pic ? 5 : 2);
-    return pref == 1 ? (pic ? 6 : 3) : 1;
-}
-
 TEST(ShippedPuzzles, ShowEveryFeatureOfTheScreens) {
     std::vector<std::string> index = ReadLines(kData / "ALLPUZ.DAT");
     ASSERT_EQ(index.size(), 512u);
     std::set<std::string> keys, names;
-    std::set<int> schemes, racks, styles, borders;
+    std::set<int> schemes, racks, styles, borders, accents;
     std::set<std::string> kinds, patterns, pictures;
     int timed = 0, limited = 0;
     for (const auto& name : index) {
-        std::vector<std::string> lines = ReadLines(kData / (name + ".QVP"));
-        ASSERT_GE(lines.size(), 8u) << name;
-        std::string h[6], why;
-        ASSERT_TRUE(SplitHeaderLine(lines[0], h, why)) << name;
-        names.insert(h[1]);
-        EXPECT_LE(h[1].size(), 10u) << name << " " << h[1];
-        StyleSettings s = ReadStyleLine(lines[1]);
-        schemes.insert(s.colorScheme);
-        racks.insert(s.rackStyle);
-        borders.insert(s.cellBorderStyle);
-        styles.insert(BoardStyle(h[5], s.boardStylePref, h[2]));
-        if (!NameAbsent(h[5])) patterns.insert(h[5]);
-        if (!NameAbsent(h[2])) pictures.insert(h[2]);
-        timed += h[3] != "N";
-        limited += h[4] != "N";
-        int d = static_cast<int>(LeadingNumber(h[0]));
-        EXPECT_TRUE(d > 0 && d < 99 && d != 33 && d != 34 && d != 66) << name << " difficulty " << d;
-        for (size_t i = 4; i < lines.size(); ++i) {
-            WordLine w;
-            ASSERT_TRUE(ParseWordLine(lines[i], w, why)) << name;
+        Shipped s = ReadShipped(name);
+        names.insert(s.h[1]);
+        schemes.insert(s.style.colorScheme);
+        racks.insert(s.style.rackStyle);
+        borders.insert(s.style.cellBorderStyle);
+        accents.insert(s.style.accentColor);
+        styles.insert(ChooseBoardStyle(s.h[5], s.style.boardStylePref, s.h[2]));
+        if (!NameAbsent(s.h[5])) patterns.insert(s.h[5]);
+        if (!NameAbsent(s.h[2])) pictures.insert(s.h[2]);
+        timed += s.h[3] != "N";
+        limited += s.h[4] != "N";
+        for (const auto& w : s.words) {
             kinds.insert(w.letters.substr(0, 1));
             if (w.letters[0] == 'K') keys.insert(SortedLetters(w.word));
         }
@@ -150,66 +177,97 @@ TEST(ShippedPuzzles, ShowEveryFeatureOfTheScreens) {
     EXPECT_EQ(racks, (std::set<int>{1, 2}));
     EXPECT_EQ(styles, (std::set<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(borders, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(accents, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(patterns, (std::set<std::string>{"BRICK", "WEAVE", "DOTS", "WAVES", "DIAMOND", "CHECK"}));
     EXPECT_EQ(pictures, (std::set<std::string>{"HILLS", "SEA", "CITY", "FOREST"}));
     EXPECT_EQ(kinds, (std::set<std::string>{"K", "P", "X", "O"}));
-    EXPECT_GT(timed, 50);
-    EXPECT_GT(limited, 50);
+    EXPECT_GT(timed, 100);
+    EXPECT_GT(limited, 100);
     EXPECT_LT(timed, 400);
 }
 
-TEST(ShippedPuzzles, CollectionsRiseInDifficultyAndLimitsGrowWithThem) {
+// Within each collection the difficulty rises, the board never shrinks, a
+// limit once there stays and only tightens; the first collections start
+// EASY on every screen, with familiar words on their boards.
+TEST(ShippedPuzzles, EachCollectionRisesSteadily) {
     std::vector<std::string> cols = ReadLines(kData / "ALLCOL.DAT");
     ASSERT_GE(cols.size(), 12u);
     const std::set<std::string> icons = {"ACORN", "ANCHOR", "BOOK",  "CASTLE", "COMET", "CROWN",
                                          "FISH",  "FLOWER", "LEAF",  "MOON",   "SHELL", "STAR"};
     std::set<std::string> inCollections;
     int withMessages = 0;
-    double firstShare = -1, lastShare = -1;
     for (size_t c = 0; c < cols.size(); ++c) {
         std::vector<std::string> lines = ReadLines(kData / (cols[c] + ".qvc"));
-        std::vector<std::string> head = {SplitField(1, "|", lines[0]), SplitField(2, "|", lines[0]),
-                                         SplitField(3, "|", lines[0])};
-        EXPECT_FALSE(head[0].empty());
-        EXPECT_EQ(head[1], "Quorvel Team");
-        EXPECT_LE(head[0].size() + head[1].size(), 25u) << "title and author fit the progress screen";
-        EXPECT_TRUE(head[2].empty() || icons.count(head[2])) << head[2];
+        EXPECT_EQ(SplitField(2, "|", lines[0]), "Quorvel Team");
+        std::string icon = SplitField(3, "|", lines[0]);
+        EXPECT_TRUE(icon.empty() || icons.count(icon)) << icon;
         int entries = static_cast<int>(lines.size()) - 1;
         EXPECT_GE(entries, 10) << cols[c];
         EXPECT_LE(entries, 30) << cols[c];
-        int last = -1, withLimits = 0;
-        bool messages = false;
+        int lastD = -1, lastBoard = 0, lastInvalid = 1000;
+        double lastPerWord = 1e9;
+        bool timed = false, limited = false, messages = false;
         for (int e = 1; e <= entries; ++e) {
             std::string puzzle = SplitField(1, "|", lines[e]);
             EXPECT_TRUE(inCollections.insert(puzzle).second) << puzzle << " is in two collections";
             messages = messages || !SplitField(3, "|", lines[e]).empty();
-            std::string header = ReadLines(kData / (puzzle + ".QVP"))[0];
-            std::string h[6], why;
-            ASSERT_TRUE(SplitHeaderLine(header, h, why));
-            int d = std::stoi(h[0]);
-            EXPECT_GT(d, last) << cols[c] << " entry " << e;
-            last = d;
-            withLimits += (h[3] != "N") + (h[4] != "N");
+            Shipped s = ReadShipped(puzzle);
+            std::string where = cols[c] + " entry " + std::to_string(e) + " (" + puzzle + ")";
+            int d = std::stoi(s.h[0]);
+            int board = 0;
+            for (const auto& w : s.words) board += w.letters[0] != 'O';
+            EXPECT_GT(d, lastD) << where;
+            EXPECT_GE(board, lastBoard) << where;
+            if (c < 3 && e <= 3) {
+                EXPECT_LE(d, 24) << where << ": the first puzzles are EASY on every screen";
+            }
+            if (c == 0) {
+                EXPECT_TRUE(s.h[3] == "N" && s.h[4] == "N") << where << ": no limits in the first collection";
+            }
+            if (timed) {
+                EXPECT_NE(s.h[3], "N") << where << ": a time limit, once there, stays";
+            }
+            if (limited) {
+                EXPECT_NE(s.h[4], "N") << where << ": an invalid-word limit, once there, stays";
+            }
+            if (s.h[3] != "N") {
+                double perWord = std::stod(s.h[3]) / board;
+                EXPECT_LE(perWord, lastPerWord + 2.5) << where << ": the clock tightens";
+                lastPerWord = perWord;
+                timed = true;
+            }
+            if (s.h[4] != "N") {
+                EXPECT_LE(std::stoi(s.h[4]), lastInvalid) << where;
+                lastInvalid = std::stoi(s.h[4]);
+                limited = true;
+            }
+            if (c < 2 && Words().ok) {
+                for (const auto& w : s.words) {
+                    if (w.letters[0] != 'O') {
+                        EXPECT_LE(Words().index.entries[Words().index.byWord.at(w.word)].size, 20)
+                            << where << ": " << w.word << " is not among the most familiar words";
+                    }
+                }
+            }
+            lastD = d;
+            lastBoard = board;
         }
         withMessages += messages;
-        double share = withLimits / (2.0 * entries);
-        if (c == 0) firstShare = share;
-        lastShare = share;
     }
-    EXPECT_EQ(firstShare, 0.0) << "no limits in the first collection";
-    EXPECT_GT(lastShare, 0.3);
     EXPECT_GE(withMessages, 4);
 }
 
 TEST(ShippedPuzzles, TheMakerRemakesThemByteForByte) {
-    if (!Lists().ok) GTEST_SKIP() << "SCOWL word lists not installed";
+    if (!Words().ok) GTEST_SKIP() << "SCOWL word lists not installed";
     MakeOptions options;
     std::string why;
     ASSERT_TRUE(ReadPlan((kMaker / "shipped_plan.txt").string(), options.plan, why)) << why;
     options.seed = 1997;   // as in make_shipped.sh
+    options.gameDir = QV_GAME_DIR;
     fs::path out = fs::path(MakeTempGameDir()) / "qvremake";
     options.outFolder = out.string();
-    ASSERT_TRUE(MakeSet(Lists().index, Lists().blocklist, options, why)) << why;
+    MakeReport report;
+    ASSERT_TRUE(MakeSet(Words().index, options, report, why)) << why;
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(kData)) {
         ++files;
@@ -219,31 +277,114 @@ TEST(ShippedPuzzles, TheMakerRemakesThemByteForByte) {
     fs::remove_all(out);
 }
 
-TEST(QvmakerMake, GivenKeysMakeCheckedPuzzles) {
-    if (!Lists().ok) GTEST_SKIP() << "SCOWL word lists not installed";
+fs::path FreshPack(const char* name) { return fs::path(MakeTempGameDir()) / name; }
+
+TEST(QvmakerMake, GivenKeysAreReportedAndMakeCheckedPuzzles) {
+    if (!Words().ok) GTEST_SKIP() << "SCOWL word lists not installed";
     MakeOptions options;
-    options.keys = {"PLANET", "GARDEN", "STONES"};
+    options.keys = {"PLANET", "GARDEN", "XYZZY", "STONE", "NOTES"};
     options.keysOnly = true;
     options.puzzles = 3;
-    fs::path out = fs::path(MakeTempGameDir()) / "qvkeys";
+    options.gameDir = QV_GAME_DIR;
+    fs::path out = FreshPack("qvkeys");
     options.outFolder = out.string();
+    MakeReport report;
     std::string why;
-    ASSERT_TRUE(MakeSet(Lists().index, Lists().blocklist, options, why)) << why;
+    ASSERT_TRUE(MakeSet(Words().index, options, report, why)) << why;
+    ASSERT_EQ(report.lines.size(), 5u);
+    EXPECT_NE(report.lines[0].find("key PLANET: made, Q00"), std::string::npos) << report.lines[0];
+    EXPECT_NE(report.lines[0].find("My Puzzles, entry"), std::string::npos) << report.lines[0];
+    EXPECT_NE(report.lines[2].find("key XYZZY: skipped, it is in none of the word lists"), std::string::npos)
+        << report.lines[2];
+    EXPECT_NE(report.lines[4].find("key NOTES: skipped, its letters are those of a key word already used"),
+              std::string::npos)
+        << report.lines[4];
+    // Both index files, one collection of the three.
+    EXPECT_EQ(ReadLines(out / "ALLCOL.DAT"), std::vector<std::string>{"MYPACK"});
+    EXPECT_EQ(ReadLines(out / "MYPACK.qvc").size(), 4u);
     std::set<std::string> keys;
     for (const auto& name : ReadLines(out / "ALLPUZ.DAT"))
         for (const auto& line : ReadLines(out / (name + ".QVP")))
             if (line.find("|K") != std::string::npos) keys.insert(line.substr(0, line.find('|')));
-    EXPECT_EQ(keys, (std::set<std::string>{"PLANET", "GARDEN", "STONES"}));
-    CheckOptions withWords;
-    withWords.words = &Lists().index;
-    withWords.blocklist = &Lists().blocklist;
-    std::vector<Problem> problems = CheckPaths({out.string()}, withWords);
+    EXPECT_EQ(keys, (std::set<std::string>{"PLANET", "GARDEN", "STONE"}));
+    std::vector<Problem> problems = CheckPaths({out.string()}, WithWords());
     EXPECT_TRUE(problems.empty()) << Describe(problems);
-    options.keys = {"PLANETS", "XYZZY"};   // "XYZZY" spells too little to make a puzzle
-    options.puzzles = 2;
-    EXPECT_FALSE(MakeSet(Lists().index, Lists().blocklist, options, why));
-    EXPECT_NE(why.find("only 1 of the 2 puzzles"), std::string::npos) << why;
+
+    // The folder holds a pack now: nothing is written over it.
+    EXPECT_FALSE(MakeSet(Words().index, options, report, why));
+    EXPECT_NE(why.find("already holds puzzle files"), std::string::npos) << why;
     fs::remove_all(out);
+}
+
+TEST(QvmakerMake, SaysWhyASmallPackCannotBeMade) {
+    if (!Words().ok) GTEST_SKIP() << "SCOWL word lists not installed";
+    struct Case {
+        std::vector<std::string> keys;
+        bool keysOnly;
+        int puzzles;
+        std::vector<PlanCollection> plan;
+        const char* says;
+    };
+    PlanCollection big;
+    big.base = "BIG";
+    big.title = "Big";
+    big.size = 40;
+    const std::vector<Case> cases = {
+        {{"PLANETS", "XYZZY"}, true, 2, {}, "only 1 of the 2 puzzles could be made from the 2 given keys; XYZZY was skipped: it is in none"},
+        {{"DUNNO"}, true, 1, {}, "DUNNO was skipped: it is on the never-on-board list"},
+        {{"CAT"}, true, 1, {}, "CAT was skipped: a key word has 4 to 7 letters"},
+        {{}, false, 3, {big}, "the plan's collections hold 40 puzzles, more than the 3 to be made"},
+    };
+    for (const auto& c : cases) {
+        MakeOptions options;
+        options.keys = c.keys;
+        options.keysOnly = c.keysOnly;
+        options.puzzles = c.puzzles;
+        options.plan = c.plan;
+        fs::path out = FreshPack("qvsmall");
+        options.outFolder = out.string();
+        MakeReport report;
+        std::string why;
+        EXPECT_FALSE(MakeSet(Words().index, options, report, why)) << c.says;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(out / "ALLPUZ.DAT")) << c.says << ": nothing is written";
+        fs::remove_all(out);
+    }
+}
+
+int RunMaker(const std::string& args, std::string* out = nullptr, std::string* err = nullptr) {
+    fs::path o = fs::path(MakeTempGameDir()) / "stdout.txt", e = o.parent_path() / "stderr.txt";
+    std::string cmd = std::string(QV_BINARY_DIR) + "/tools/qvmaker/qvmaker " + args + " > " + o.string() + " 2> " + e.string();
+    int status = std::system(cmd.c_str());
+    if (out) *out = ReadAll(o);
+    if (err) *err = ReadAll(e);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(QvmakerCommand, HelpUnknownOptionsAndReports) {
+    std::string out, err;
+    EXPECT_EQ(RunMaker("--help", &out, &err), 0);
+    EXPECT_NE(out.find("usage: qvmaker make"), std::string::npos);
+    EXPECT_TRUE(err.empty());
+    EXPECT_EQ(RunMaker("check --help", &out, &err), 0);
+    EXPECT_NE(out.find("usage:"), std::string::npos);
+    EXPECT_EQ(RunMaker("make --out x --frobnicate", &out, &err), 2);
+    EXPECT_NE(err.find("unknown option --frobnicate"), std::string::npos) << err;
+    EXPECT_EQ(RunMaker("make --out x --seed many", &out, &err), 2);
+    EXPECT_NE(err.find("--seed needs a whole number"), std::string::npos) << err;
+    EXPECT_EQ(RunMaker("", &out, &err), 2);
+    EXPECT_NE(err.find("usage:"), std::string::npos);
+    if (!Words().ok) return;
+    fs::path pack = FreshPack("qvcmd");
+    EXPECT_EQ(RunMaker("make --keys-only --keys planet,xyzzy --out " + pack.string(), &out, &err), 1);
+    EXPECT_NE(out.find("key XYZZY: skipped"), std::string::npos) << out;
+    EXPECT_NE(err.find("no pack written: only 1 of the 2 puzzles"), std::string::npos) << err;
+    EXPECT_EQ(RunMaker("make --keys-only --keys planet,garden --out " + pack.string(), &out, &err), 0) << err;
+    EXPECT_NE(out.find("key PLANET: made"), std::string::npos) << out;
+    EXPECT_NE(out.find("no board pictures or patterns"), std::string::npos) << out;
+    EXPECT_EQ(RunMaker("check --game " + std::string(QV_GAME_DIR) + " " + pack.string(), &out, &err), 0) << out;
+    EXPECT_NE(out.find("2 puzzles: 0 with a common word they do not accept (0 words), 0 board words above SCOWL 35, 0 with a look that fails"), std::string::npos) << out;
+    fs::remove_all(pack.parent_path());
 }
 
 TEST(QvmakerWords, SubWordsUseEachLetterAsOftenAsTheKeyHasIt) {
@@ -257,13 +398,43 @@ TEST(QvmakerWords, SubWordsUseEachLetterAsOftenAsTheKeyHasIt) {
     EXPECT_FALSE(index.entries[index.byWord.at("ONSET")].common);
     AddWord(index, "ONSET", 20);   // a word in a more common list too counts as common
     EXPECT_TRUE(index.entries[index.byWord.at("ONSET")].common);
+}
 
-    Blocklist b;
-    b.words = {"ONE"};
-    b.prefixes = {"TOT"};
-    EXPECT_TRUE(IsBlocked(b, "ONE"));
-    EXPECT_TRUE(IsBlocked(b, "TOTS"));
-    EXPECT_FALSE(IsBlocked(b, "ONES"));
+// What the project's lists and SCOWL make of the words a player or an
+// editor would argue about.
+TEST(QvmakerWords, NaturalWordsAreAcceptedAndOddOnesStayOffTheBoard) {
+    if (!Words().ok) GTEST_SKIP() << "SCOWL word lists not installed";
+    const WordIndex& index = Words().index;
+    auto entry = [&](const char* w) -> const WordEntry* {
+        auto it = index.byWord.find(w);
+        return it == index.byWord.end() ? nullptr : &index.entries[it->second];
+    };
+    // Typed by players, so accepted: common bag words or board words.
+    for (const char* w : {"UGH", "FRO", "TART", "STUD", "BRA", "TSAR", "AXE", "GREY", "LEARNT", "COLOUR", "IDIOT", "HICK"}) {
+        const WordEntry* e = entry(w);
+        ASSERT_TRUE(e) << w << " is accepted";
+        EXPECT_TRUE(e->MustAccept()) << w;
+    }
+    for (const char* w : {"TSAR", "AXE", "GREY", "LEARNT", "COLOUR"}) EXPECT_TRUE(entry(w)->Boardable()) << w;
+    // Kept to the bag, marked uncommon.
+    for (const char* w : {"UGH", "FRO", "TART", "STUD", "BRA", "FECES", "TESTES", "HERPES", "HICK", "HAGS", "IDIOT",
+                          "MORON", "KINDA", "DUNNO"}) {
+        EXPECT_TRUE(entry(w)->boardBanned) << w;
+        EXPECT_FALSE(entry(w)->common) << w;
+    }
+    // Inflections SCOWL lists only among its size 35 words: bag words.
+    for (const char* w : {"VISAED", "WEEST", "EVILER", "COYEST", "SLIER", "DAISES", "TREEING"}) {
+        ASSERT_TRUE(entry(w)) << w;
+        EXPECT_TRUE(entry(w)->oddForm) << w;
+        EXPECT_FALSE(entry(w)->Boardable()) << w;
+    }
+    for (const char* w : {"TREES", "FASTER", "BIGGEST", "MAKING", "CARRIED", "VISA", "DAIS"})
+        EXPECT_TRUE(entry(w)->Boardable()) << w;
+    // Never accepted at all.
+    for (const char* w : {"SEXY", "RAPIST", "FAGGOT"}) EXPECT_FALSE(entry(w)) << w;
+    // No word is on both lists, and every listed word means something to SCOWL.
+    for (const auto& w : Words().lists.neverOnBoard.words)
+        EXPECT_FALSE(OnList(Words().lists.neverAccepted, w)) << w << " is on both lists";
 }
 
 TEST(QvmakerWords, LaidOutBoardsKeepTheBoardRules) {
@@ -278,6 +449,48 @@ TEST(QvmakerWords, LaidOutBoardsKeepTheBoardRules) {
         std::vector<BoardProblem> problems = CheckBoard(board);
         EXPECT_TRUE(problems.empty()) << target << ": " << (problems.empty() ? "" : problems[0].what);
     }
+}
+
+TEST(QvmakerRules, DifficultyWordsMessagesAndNearDuplicates) {
+    // Every screen calls 1..24 EASY, 35..65 NORMAL, 67..98 COMPLEX; between
+    // them the screens disagree or show nothing.
+    for (int d = 0; d <= 100; ++d) {
+        bool agrees = (d >= 1 && d <= 24) || (d >= 35 && d <= 65) || (d >= 67 && d <= 98);
+        EXPECT_EQ(DifficultyAgrees(d), agrees) << d;
+    }
+    for (double raw = 0; raw <= 1.0; raw += 0.01) EXPECT_TRUE(DifficultyAgrees(DifficultyFromRaw(raw))) << raw;
+    EXPECT_LT(DifficultyFromRaw(0.29), DifficultyFromRaw(0.31));
+
+    struct Claim {
+        const char* message;
+        int clock, invalid;
+        bool last;
+        int puzzles;
+    };
+    const Claim claims[] = {
+        {"Under the moon the clock ticks[a little louder.", 1, 0, false, 0},
+        {"A gentle walk: no clock[and no limits. Take your time.", -1, -1, false, 0},
+        {"Some puzzles allow only a few[invalid words.", 0, 1, false, 0},
+        {"Last one: find the key word.", 0, 0, true, 0},
+        {"Leafy Lanes: twenty puzzles[among the trees.", 0, 0, false, 20},
+        {"Starlight: 28 puzzles to light[up the night.", 0, 0, false, 28},
+        {"Welcome to Quorvel.", 0, 0, false, 0},
+    };
+    for (const auto& c : claims) {
+        MessageClaims m = ReadMessageClaims(c.message);
+        EXPECT_EQ(m.clock, c.clock) << c.message;
+        EXPECT_EQ(m.invalid, c.invalid) << c.message;
+        EXPECT_EQ(m.last, c.last) << c.message;
+        EXPECT_EQ(m.puzzles, c.puzzles) << c.message;
+    }
+
+    EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"STONES", "NOTE", "TONE", "ONE", "SET"}));
+    EXPECT_FALSE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"PLANET", "NOTE", "TONE", "LANE"}));
+    EXPECT_TRUE(KeyPlusLetters("PARSES", "PHRASES"));
+    EXPECT_TRUE(KeyPlusLetters("DISMAL", "MISLEAD"));
+    EXPECT_TRUE(KeyPlusLetters("STONE", "STONERS"));
+    EXPECT_FALSE(KeyPlusLetters("STONE", "NOTES"));   // anagrams: kept apart elsewhere
+    EXPECT_FALSE(KeyPlusLetters("TONE", "STONERS"));  // three letters more
 }
 
 }  // namespace

@@ -55,8 +55,6 @@ void ExpectScreen(const Screen& before, int x0, int y0, int x1, int y1, const st
     EXPECT_EQ(wrong, 0);
 }
 
-int Busy(int x, int y) { return (x / 2 + y * 3) % 4; }
-
 using TextTest = RenderTest;
 
 TEST_F(TextTest, GlyphTableSelectsByExactCharacter) {

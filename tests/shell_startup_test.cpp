@@ -16,23 +16,14 @@
 #include "shell/exit_screen.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
+#include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 
 namespace {
 
 const std::string kUp = ExtKey(kScanUp), kDown = ExtKey(kScanDown), kEnter = "\r", kEsc = "\x1b";
 
-std::string GridRow(int row) {
-    std::string s;
-    for (int c = 0; c < 40; ++c) {
-        char ch = gScreen.grid40[row - 1][c];
-        s += ch ? ch : ' ';
-    }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string TextRow(int row) { return std::string(gScreen.text80[row - 1], 80).substr(0, 40); }
+using screenread::GridRow;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -300,7 +291,9 @@ TEST_F(Game, TheMenuWrapsAroundAndOnlyEnterChooses) {
     ScriptKey(kEsc);
     ScriptKey(ExtKey(kScanF1));
     ScriptCall(pointer);
-    ScriptKey(kEnter);   // item 1
+    ScriptKey(kEnter);   // item 1: the collections screen, left at once
+    ScriptKey(kEsc);
+    ScriptWaitUntil([] { return GridRow(7).find("Main Menu") != std::string::npos; });
     ScriptWaitPolls(10);
     for (int i = 0; i < 4; ++i) ScriptKey(kDown);
     ScriptCall(pointer);
@@ -374,8 +367,11 @@ TEST_F(Game, SettingsTogglesApplyAtOnceAndAreSaved) {
     ScriptCall([&] {
         EXPECT_TRUE(gScreen.mapped) << "CGA mode 1 maps the palette";
         EXPECT_EQ(11, ShownColor(1));
-        for (int y = 0; y < kScreenH; ++y)
-            if (y < 88 || y > 95) ASSERT_EQ(0, std::memcmp(before[y], gScreen.pixels[y], kScreenW)) << y;
+        for (int y = 0; y < kScreenH; ++y) {
+            if (y < 88 || y > 95) {
+                ASSERT_EQ(0, std::memcmp(before[y], gScreen.pixels[y], kScreenW)) << y;
+            }
+        }
     });
     ScriptKeys("Cc");
     ScriptKeys("Pq");

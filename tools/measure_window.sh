@@ -10,6 +10,7 @@ build="${1:-$here/build}"
 for p in xvfb xdotool; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || {
     sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
     $sudo apt-get install -y -qq --no-install-recommends "$p"; }
 done
 
@@ -30,7 +31,7 @@ start=$(date +%s.%N)
 game=$!
 until xdotool search --onlyvisible --name Quorvel >/dev/null 2>&1; do sleep 0.005; done
 mapped=$(date +%s.%N)
-echo "window mapped after: $(echo "$mapped - $start" | bc) s (target 0.1 s)"
+echo "window mapped after: $(awk -v a="$start" -v b="$mapped" 'BEGIN {printf "%.3f", b - a}') s (target 0.1 s)"
 
 sleep 5   # the start-up screen, then the main menu waits for a key
 ticks=$(getconf CLK_TCK)
@@ -38,7 +39,8 @@ cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 c0=$(cpu); t0=$(date +%s.%N)
 sleep 10
 c1=$(cpu); t1=$(date +%s.%N)
-echo "idle CPU on the main menu: $(echo "scale=2; 100 * ($c1 - $c0) / $ticks / ($t1 - $t0)" | bc) % of a core (target 1 %)"
+echo "idle CPU on the main menu: $(awk -v c0="$c0" -v c1="$c1" -v k="$ticks" -v t0="$t0" -v t1="$t1" \
+  'BEGIN {printf "%.2f", 100 * (c1 - c0) / k / (t1 - t0)}') % of a core (target 1 %)"
 
 win=$(xdotool search --onlyvisible --name Quorvel | head -1)
 for i in 1 2 3 4 5 6; do

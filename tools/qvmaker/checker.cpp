@@ -10,14 +10,17 @@
 #include "library/puzzle_format.h"
 #include "render/puzzle_record.h"
 #include "tools/qvmaker/layout.h"
+#include "tools/qvmaker/rules.h"
+#include "tools/qvmaker/visibility.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
+
+std::string Upper(std::string s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
 
@@ -33,9 +36,21 @@ bool SmallGlyphText(const std::string& s) {
     return true;
 }
 
+// What the cross-file rules need to know of a puzzle.
+struct PuzzleFacts {
+    std::string path, key;
+    std::vector<std::string> board;
+    bool timed = false, limited = false;
+    bool read = false;
+};
+
 struct Checker {
     std::vector<Problem> problems;
     CheckOptions options;
+    ArtFiles art;
+    CheckFigures figures;
+    std::map<std::string, PuzzleFacts> puzzles;   // lower-case path of a puzzle file -> facts
+    std::vector<std::string> puzzleOrder;
 
     void Add(const std::string& file, int line, const std::string& what) { problems.push_back({file, line, what}); }
 
@@ -77,10 +92,66 @@ struct Checker {
             std::set<std::string> names;
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec))
-                names.insert(Lower(e.path().filename().string()));
+                names.insert(LowerAscii(e.path().filename().string()));
             it = folders.emplace(key, std::move(names)).first;
         }
-        return it->second.count(Lower(name)) > 0;
+        return it->second.count(LowerAscii(name)) > 0;
+    }
+
+
+    std::string GameDirName() const { return art.gameDir.empty() ? "(none)" : art.gameDir; }
+
+    // A collection's title and author where the screens draw them.
+    void CheckTexts(const std::string& path, const std::string& title, const std::string& author) {
+        if (title.size() > kTitleRoom)
+            Add(path, 1, "collection title \"" + title + "\" has " + std::to_string(title.size()) +
+                             " characters; the outcome screens and the side panel show " + std::to_string(kTitleRoom));
+        if (author.size() > kAuthorRoom)
+            Add(path, 1, "author \"" + author + "\" has " + std::to_string(author.size()) +
+                             " characters; the collection-complete screen shows " + std::to_string(kAuthorRoom));
+        if (title.size() + author.size() > kTitleAuthorRoom)
+            Add(path, 1, "title and author have " + std::to_string(title.size() + author.size()) +
+                             " characters together; the progress screen's title block holds " +
+                             std::to_string(kTitleAuthorRoom));
+        if (!SmallGlyphText(Upper(title)) || !SmallGlyphText(Upper(author)))
+            Add(path, 1, "title or author holds characters the collections card's small glyphs cannot draw");
+    }
+
+    PuzzleFacts* FactsOf(const fs::path& folder, const std::string& puzzle) {
+        std::string want = LowerAscii(puzzle + ".qvp");
+        for (auto& [p, f] : puzzles)
+            if (fs::path(p).parent_path() == LowerAscii(folder.string()) && LowerAscii(fs::path(f.path).filename().string()) == want)
+                return f.read ? &f : nullptr;
+        return nullptr;
+    }
+
+    // One entry of a collection: its message tells the truth about the
+    // puzzle, and its key is not another key of the collection plus a letter
+    // or two.
+    void CheckEntry(const std::string& path, int n, int entries, const std::string& puzzle, const std::string& message,
+                    std::vector<std::pair<std::string, std::string>>& keys) {
+        PuzzleFacts* f = FactsOf(fs::path(path).parent_path(), puzzle);
+        if (!f) return;
+        if (!message.empty()) {
+            MessageClaims c = ReadMessageClaims(message);
+            if (c.clock == 1 && !f->timed) Add(path, n, "the message speaks of a clock, but " + puzzle + " has no time limit");
+            if (c.clock == -1 && f->timed) Add(path, n, "the message promises no clock, but " + puzzle + " has a time limit");
+            if (c.invalid == 1 && !f->limited)
+                Add(path, n, "the message speaks of an invalid-word limit, but " + puzzle + " has none");
+            if (c.invalid == -1 && f->limited)
+                Add(path, n, "the message promises no limits, but " + puzzle + " has an invalid-word limit");
+            if (c.last && n - 1 != entries)
+                Add(path, n, "the message speaks of the last puzzle, but this is entry " + std::to_string(n - 1) + " of " +
+                                 std::to_string(entries));
+            if (c.puzzles && c.puzzles != entries)
+                Add(path, n, "the message speaks of " + std::to_string(c.puzzles) + " puzzles, but the collection has " +
+                                 std::to_string(entries));
+        }
+        for (const auto& [otherKey, otherPuzzle] : keys)
+            if (KeyPlusLetters(otherKey, f->key))
+                Add(path, n, "the key word " + f->key + " of " + puzzle + " is the key word " + otherKey + " of " +
+                                 otherPuzzle + " and a letter or two");
+        keys.push_back({f->key, puzzle});
     }
 
     void CheckIndex(const std::string& path, bool collections) {
@@ -99,7 +170,7 @@ struct Checker {
                 Add(path, n, NotPlainName("name", name));
                 continue;
             }
-            auto [it, fresh] = seen.emplace(Lower(name), n);
+            auto [it, fresh] = seen.emplace(LowerAscii(name), n);
             if (!fresh) Add(path, n, "\"" + name + "\" is listed twice (first on line " + std::to_string(it->second) + ")");
             if (!Find(fs::path(path).parent_path(), name + ext))
                 Add(path, n, "no file " + name + ext + " beside the index");
@@ -118,13 +189,19 @@ struct Checker {
             Add(path, 1, "collection header needs three fields: title|author|icon");
         std::string title = head.substr(0, head.find('|'));
         if (title.empty()) Add(path, 1, "collection without a title");
-        size_t second = head.find('|', head.find('|') + 1);
+        size_t first = head.find('|');
+        size_t second = first == std::string::npos ? first : head.find('|', first + 1);
+        std::string author = second == std::string::npos ? "" : head.substr(first + 1, second - first - 1);
         std::string icon = second == std::string::npos ? "" : head.substr(second + 1);
         if (!icon.empty() && !IsPlainBaseName(icon)) Add(path, 1, NotPlainName("icon name", icon));
+        else if (!icon.empty() && !art.HasIcon(icon))
+            Add(path, 1, "icon " + icon + ": no file icons\\" + icon + ".CGF in the game directory " + GameDirName());
+        CheckTexts(path, title, author);
         int entries = static_cast<int>(lines.size()) - 1;
         if (entries == 0) Add(path, 2, "the collection has no puzzle entry");
         if (entries > kMaxCollectionEntries)
             Add(path, kMaxCollectionEntries + 2, "more than " + std::to_string(kMaxCollectionEntries) + " puzzle entries");
+        std::vector<std::pair<std::string, std::string>> keys;   // key, puzzle of the entries so far
         for (int n = 2; n <= static_cast<int>(lines.size()); ++n) {
             const std::string& e = lines[n - 1];
             size_t b1 = e.find('|');
@@ -138,6 +215,8 @@ struct Checker {
                 Add(path, n, NotPlainName("puzzle name", puzzle));
             else if (!Find(fs::path(path).parent_path(), puzzle + ".QVP"))
                 Add(path, n, "no puzzle file " + puzzle + ".QVP beside the collection");
+            else
+                CheckEntry(path, n, entries, puzzle, message, keys);
             int parts = 1;
             std::stringstream ms(message);
             std::string part;
@@ -160,17 +239,34 @@ struct Checker {
         int lineNo = 0;
     };
 
+    static std::string Called(int d) {
+        std::string a = ProgressWord(d), b = BrowserWord(d), c = PanelWord(d);
+        auto shown = [](const std::string& w) { return w.empty() ? std::string("nothing") : w; };
+        return shown(a) + " (progress screen), " + shown(b) + " (free play) and " + shown(c) + " (side panel)";
+    }
+
     void CheckHeader(const std::string& path, const std::string& line) {
         std::string f[6], why;
         if (!SplitHeaderLine(line, f, why)) {
             Add(path, 1, why);
             return;
         }
-        if (!AllDigits(f[0]) || std::stoi(f[0]) > 100) Add(path, 1, "difficulty \"" + f[0] + "\" is not a whole number 0 to 100");
+        if (!AllDigits(f[0]) || f[0].size() > 3 || std::stoi(f[0]) > 100)
+            Add(path, 1, "difficulty \"" + f[0] + "\" is not a whole number 0 to 100");
+        else if (!DifficultyAgrees(std::stoi(f[0])))
+            Add(path, 1, "difficulty " + f[0] + " is called " + Called(std::stoi(f[0])) +
+                             " by the screens; use 1-24 (EASY), 35-65 (NORMAL) or 67-98 (COMPLEX)");
         if (f[1].empty()) Add(path, 1, "puzzle without a name");
+        if (f[1].size() > kNameRoom)
+            Add(path, 1, "puzzle name \"" + f[1] + "\" has " + std::to_string(f[1].size()) +
+                             " characters; the play screen's side panel shows " + std::to_string(kNameRoom));
         if (!SmallGlyphText(f[1])) Add(path, 1, "puzzle name \"" + f[1] + "\" holds characters the small glyphs cannot draw");
         if (!IsOptionalBaseName(f[2])) Add(path, 1, NotPlainName("picture name", f[2]));
+        else if (!NameAbsent(f[2]) && !art.Picture(f[2]))
+            Add(path, 1, "picture " + f[2] + ": no sound file PICDATA\\" + f[2] + ".pic in the game directory " + GameDirName());
         if (!IsOptionalBaseName(f[5])) Add(path, 1, NotPlainName("pattern name", f[5]));
+        else if (!NameAbsent(f[5]) && !art.Pattern(f[5]))
+            Add(path, 1, "pattern " + f[5] + ": no sound file patdata\\" + f[5] + ".cgf in the game directory " + GameDirName());
         if (f[3] != "N" && (!AllDigits(f[3]) || std::stoi(f[3]) == 0))
             Add(path, 1, "time limit \"" + f[3] + "\" is neither N nor a number of seconds");
         if (f[4] != "N" && (!AllDigits(f[4]) || std::stoi(f[4]) == 0))
@@ -193,9 +289,14 @@ struct Checker {
         range(st.accentColor, 0, 3, "accent colour");
         range(st.frameColor, 0, 3, "frame colour");
         range(st.rackStyle, 1, 2, "rack style");
-        range(st.colorScheme, 0, 6, "palette");
+        range(st.colorScheme, 1, 6, "colour scheme");
         range(st.cellBorderStyle, 0, 5, "cell border style");
     }
+
+    struct Look {
+        std::string picture, pattern, style;
+    };
+    std::map<std::string, Look> header_;
 
     void CheckPuzzle(const std::string& path) {
         std::vector<std::string> lines;
@@ -206,6 +307,14 @@ struct Checker {
         }
         CheckHeader(path, lines[0]);
         CheckStyle(path, lines[1]);
+        PuzzleFacts& facts = puzzles[LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string())];
+        facts.path = path;
+        std::string h[6], why;
+        if (SplitHeaderLine(lines[0], h, why)) {
+            facts.timed = !NameAbsent(h[3]);
+            facts.limited = !NameAbsent(h[4]);
+        }
+        header_[path] = {h[2], h[5], lines[1]};
         std::vector<Listed> words;
         for (size_t i = 4; i < lines.size(); ++i) {
             int n = static_cast<int>(i) + 1;
@@ -291,34 +400,86 @@ struct Checker {
             }
             CheckAgainstWordLists(path, w, onBoard);
         }
-        for (const auto& p : CheckBoard(board)) Add(path, p.word >= 0 ? boardLines[p.word] : 0, p.what);
+        std::vector<BoardProblem> boardProblems = CheckBoard(board);
+        for (const auto& p : boardProblems) Add(path, p.word >= 0 ? boardLines[p.word] : 0, p.what);
+        ++figures.puzzles;
         if (options.words) {
+            int missing = 0;
             for (int e : SubWords(*options.words, k)) {
                 const WordEntry& we = options.words->entries[e];
-                if (we.common && !seen.count(we.word))
-                    Add(path, 0, "the common word " + we.word + " that the key word spells is not listed");
+                if (we.MustAccept() && !seen.count(we.word)) {
+                    Add(path, 0, "the common word " + we.word +
+                                     " that the key word spells is not listed (a player who types it is told it is wrong)");
+                    ++missing;
+                }
             }
+            figures.missingCommonWords += missing;
+            figures.puzzlesMissingCommonWords += missing > 0;
+            for (const auto& b : board) {
+                auto it = options.words->byWord.find(b.word);
+                figures.boardWordsAbove35 += it == options.words->byWord.end() || options.words->entries[it->second].size > 35;
+            }
+        }
+        PuzzleFacts& facts = puzzles[LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string())];
+        facts.key = k;
+        facts.read = true;
+        for (const auto& b : board) facts.board.push_back(b.word);
+        puzzleOrder.push_back(LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string()));
+        // The look: only a board that keeps its rules is drawn as the game draws it.
+        const Look& look = header_[path];
+        if (boardProblems.empty() && look.style.size() == 10) {
+            std::vector<BoardWord> cells;
+            for (size_t i = 0; i < board.size(); ++i) {
+                char kind = 'P';
+                for (const auto& w : words)
+                    if (w.lineNo == boardLines[i]) kind = w.letters.type[0];
+                cells.push_back({board[i], kind});
+            }
+            std::vector<LookFault> faults = LookFaults(ReadStyleLine(look.style), look.picture, look.pattern, cells, art);
+            for (const auto& f : faults) Add(path, 2, f.what);
+            figures.puzzlesWithLookFaults += !faults.empty();
         }
     }
 
     void CheckAgainstWordLists(const std::string& path, const Listed& w, bool onBoard) {
         const std::string& word = w.line.word;
-        if (options.blocklist && IsBlocked(*options.blocklist, word)) Add(path, w.lineNo, "word " + word + " is on the blocklist");
+        if (options.lists && OnList(options.lists->neverAccepted, word)) {
+            Add(path, w.lineNo, "word " + word + " is on the never-accepted list");
+            return;
+        }
         if (!options.words) return;
         auto it = options.words->byWord.find(word);
         if (it == options.words->byWord.end()) {
             Add(path, w.lineNo, "word " + word + " is in no word list");
             return;
         }
-        bool common = options.words->entries[it->second].common;
-        if (onBoard && !common) Add(path, w.lineNo, "board word " + word + " is not a common word");
-        if (common != (w.letters.rarity == 1))
-            Add(path, w.lineNo, "word " + word + (common ? " is common but not marked C" : " is uncommon but not marked U"));
+        const WordEntry& e = options.words->entries[it->second];
+        if (onBoard && e.boardBanned)
+            Add(path, w.lineNo, "board word " + word + " is on the never-on-board list (a bag word at most)");
+        else if (onBoard && !e.common)
+            Add(path, w.lineNo, "board word " + word + " is not a common word (SCOWL size " + std::to_string(e.size) + ")");
+        else if (onBoard && e.oddForm)
+            Add(path, w.lineNo, "board word " + word +
+                                    " is an inflection SCOWL lists only among its less common words; keep it in the bag");
+        if (e.common != (w.letters.rarity == 1))
+            Add(path, w.lineNo, "word " + word + (e.common ? " is common but not marked C" : " is uncommon but not marked U"));
+    }
+
+    // Across the puzzles read: no two boards mostly the same.
+    void CheckNearDuplicates() {
+        for (size_t i = 0; i < puzzleOrder.size(); ++i)
+            for (size_t j = 0; j < i; ++j) {
+                const PuzzleFacts& a = puzzles[puzzleOrder[i]];
+                const PuzzleFacts& b = puzzles[puzzleOrder[j]];
+                if (fs::path(a.path).parent_path() != fs::path(b.path).parent_path()) continue;
+                if (NearDuplicateBoards(a.board, b.board))
+                    Add(a.path, 0, "its board words are mostly those of " + fs::path(b.path).stem().string());
+            }
     }
 
     void CheckOne(const fs::path& p) {
-        std::string ext = Lower(p.extension().string());
-        std::string name = Lower(p.filename().string());
+        std::string ext = LowerAscii(p.extension().string());
+        std::string name = LowerAscii(p.filename().string());
         if (ext == ".qvp") CheckPuzzle(p.string());
         else if (ext == ".qvc") CheckCollection(p.string());
         else if (ext == ".dat") CheckIndex(p.string(), name == "allcol.dat");
@@ -328,25 +489,45 @@ struct Checker {
 
 }  // namespace
 
-std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const CheckOptions& options) {
+std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const CheckOptions& options,
+                                CheckFigures* figures) {
     Checker c;
     c.options = options;
+    auto useGameDir = [&](const fs::path& packFolder) {
+        std::string dir = !options.gameDir.empty() ? options.gameDir : packFolder.parent_path().string();
+        if (dir.empty()) dir = ".";
+        if (c.art.gameDir != dir) {
+            c.art = ArtFiles();
+            c.art.gameDir = dir;
+        }
+    };
     for (const auto& arg : paths) {
         std::error_code ec;
         if (fs::is_directory(arg, ec)) {
+            fs::path folder = fs::path(arg).lexically_normal();
+            if (folder.filename().empty()) folder = folder.parent_path();
+            useGameDir(fs::absolute(folder, ec));
             std::vector<fs::path> files;
             for (const auto& e : fs::directory_iterator(arg, ec)) {
-                std::string ext = Lower(e.path().extension().string());
+                std::string ext = LowerAscii(e.path().extension().string());
                 if (e.is_regular_file() && (ext == ".qvp" || ext == ".qvc" || ext == ".dat")) files.push_back(e.path());
             }
             std::sort(files.begin(), files.end());
-            for (const auto& f : files) c.CheckOne(f);
+            // Puzzles first, then what names them.
+            for (const char* ext : {".qvp", ".qvc", ".dat"})
+                for (const auto& f : files)
+                    if (LowerAscii(f.extension().string()) == ext) c.CheckOne(f);
+            for (const char* index : {"ALLPUZ.DAT", "ALLCOL.DAT"})
+                if (!c.Find(arg, index)) c.Add(arg, 0, std::string("the pack has no ") + index + " (the game needs both index files)");
         } else if (fs::exists(arg, ec)) {
+            useGameDir(fs::absolute(fs::path(arg), ec).parent_path());
             c.CheckOne(arg);
         } else {
             c.Add(arg, 0, "no such file or folder");
         }
     }
+    c.CheckNearDuplicates();
+    if (figures) *figures = c.figures;
     return c.problems;
 }
 

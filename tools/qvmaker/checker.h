@@ -1,5 +1,7 @@
-// The checker: every format rule of the puzzle, collection and index files and
-// the content rules of a puzzle, reported with the file and line.
+// The checker: every format rule of the puzzle, collection and index files
+// and the editorial rules of a pack (texts that fit where the screens draw
+// them, boards a player can see, fair word lists, messages that tell the
+// truth, no near-duplicates), reported with the file and line.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,14 +16,28 @@ struct Problem {
 
 struct CheckOptions {
     // With a word index: every common word the key spells must be listed,
-    // board words must be common, and no blocked word may appear.
+    // board words must be common words an editor would place, the marks C and
+    // U must agree with the lists, and no never-accepted word may appear.
     const WordIndex* words = nullptr;
-    const Blocklist* blocklist = nullptr;
+    const WordLists* lists = nullptr;
+    // The game directory whose icons, PICDATA and patdata folders hold the
+    // pictures the pack names; "" for the folder above the pack.
+    std::string gameDir;
+};
+
+// Figures over the puzzles checked.
+struct CheckFigures {
+    int puzzles = 0;
+    int missingCommonWords = 0;          // common words a key spells that its puzzle does not accept
+    int puzzlesMissingCommonWords = 0;
+    int boardWordsAbove35 = 0;           // board words SCOWL lists only above size 35 (or not at all)
+    int puzzlesWithLookFaults = 0;       // boards, circle or revealed words that cannot be seen
 };
 
 // Checks the given files and folders (a folder: every ".QVP", ".qvc" and
-// ".DAT" file in it).  Names in index and collection files are looked up in
-// the folder of the file that names them.
-std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const CheckOptions& options);
+// ".DAT" file in it, and both index files must be there).  Names in index and
+// collection files are looked up in the folder of the file that names them.
+std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const CheckOptions& options,
+                                CheckFigures* figures = nullptr);
 
 std::string FormatProblem(const Problem& p);   // "file:line: what"

@@ -21,10 +21,10 @@ Rng SeededRng(uint64_t seed) {
 namespace {
 
 struct Grid {
-    char cell[kBoardRows + 2][kBoardCols + 2] = {};   // 0 = empty; 1-based with a margin
-    uint8_t dirs[kBoardRows + 2][kBoardCols + 2] = {};  // bit 1 across, bit 2 down
+    char cell[kGridRows + 2][kGridCols + 2] = {};   // 0 = empty; 1-based with a margin
+    uint8_t dirs[kGridRows + 2][kGridCols + 2] = {};  // bit 1 across, bit 2 down
 
-    bool Inside(int r, int c) const { return r >= 1 && r <= kBoardRows && c >= 1 && c <= kBoardCols; }
+    bool Inside(int r, int c) const { return r >= 1 && r <= kGridRows && c >= 1 && c <= kGridCols; }
     char At(int r, int c) const { return Inside(r, c) ? cell[r][c] : 0; }
 };
 
@@ -74,9 +74,9 @@ std::vector<Placement> TryLayout(const std::string& key, const std::vector<std::
     Placement first{key, 0, 0, keyDir};
     if (keyDir == 1) {
         first.row = 4 + rng.Below(4);
-        first.col = 1 + (kBoardCols - n) / 2 + rng.Below(3) - 1;
+        first.col = 1 + (kGridCols - n) / 2 + rng.Below(3) - 1;
     } else {
-        first.row = 1 + (kBoardRows - n) / 2;
+        first.row = 1 + (kGridRows - n) / 2;
         first.col = 7 + rng.Below(6);
     }
     Put(g, first);
@@ -86,13 +86,13 @@ std::vector<Placement> TryLayout(const std::string& key, const std::vector<std::
         int best = -1, bestScore = -1;
         Placement bestAt;
         for (int dir = 1; dir <= 2; ++dir)
-            for (int r = 1; r <= kBoardRows; ++r)
-                for (int c = 1; c <= kBoardCols; ++c) {
+            for (int r = 1; r <= kGridRows; ++r)
+                for (int c = 1; c <= kGridCols; ++c) {
                     int x = Fits(g, w, r, c, dir);
                     if (x <= 0) continue;
                     // Prefer many crossings, then a spot near the middle, then chance.
-                    int dist = std::abs(2 * r + (dir == 2 ? static_cast<int>(w.size()) : 0) - (kBoardRows + 1)) +
-                               std::abs(2 * c + (dir == 1 ? static_cast<int>(w.size()) : 0) - (kBoardCols + 1)) / 2;
+                    int dist = std::abs(2 * r + (dir == 2 ? static_cast<int>(w.size()) : 0) - (kGridRows + 1)) +
+                               std::abs(2 * c + (dir == 1 ? static_cast<int>(w.size()) : 0) - (kGridCols + 1)) / 2;
                     int score = x * 100 - dist * 3 + rng.Below(12);
                     if (score > bestScore) {
                         bestScore = score;
@@ -109,7 +109,7 @@ std::vector<Placement> TryLayout(const std::string& key, const std::vector<std::
 }
 
 void Centre(std::vector<Placement>& words) {
-    int minR = kBoardRows, maxR = 1, minC = kBoardCols, maxC = 1;
+    int minR = kGridRows, maxR = 1, minC = kGridCols, maxC = 1;
     for (const auto& p : words) {
         int n = static_cast<int>(p.word.size());
         int endR = p.row + (p.dir == 2 ? n - 1 : 0), endC = p.col + (p.dir == 1 ? n - 1 : 0);
@@ -118,8 +118,8 @@ void Centre(std::vector<Placement>& words) {
         minC = std::min(minC, p.col);
         maxC = std::max(maxC, endC);
     }
-    int shiftR = (kBoardRows - (maxR - minR + 1)) / 2 + 1 - minR;
-    int shiftC = (kBoardCols - (maxC - minC + 1)) / 2 + 1 - minC;
+    int shiftR = (kGridRows - (maxR - minR + 1)) / 2 + 1 - minR;
+    int shiftC = (kGridCols - (maxC - minC + 1)) / 2 + 1 - minC;
     for (auto& p : words) {
         p.row += shiftR;
         p.col += shiftC;
@@ -152,7 +152,7 @@ std::vector<BoardProblem> CheckBoard(const std::vector<Placement>& words) {
     std::vector<BoardProblem> problems;
     Grid g;
     // owner[r][c][d-1]: the word covering the cell in direction d, or -1
-    int owner[kBoardRows + 2][kBoardCols + 2][2];
+    int owner[kGridRows + 2][kGridCols + 2][2];
     for (auto& row : owner)
         for (auto& cell : row) cell[0] = cell[1] = -1;
     std::vector<bool> inside(words.size(), false);
@@ -182,8 +182,8 @@ std::vector<BoardProblem> CheckBoard(const std::vector<Placement>& words) {
     for (int dir = 1; dir <= 2; ++dir) {
         int dr, dc;
         Step(dir, dr, dc);
-        for (int r = 1; r <= kBoardRows; ++r)
-            for (int c = 1; c <= kBoardCols; ++c) {
+        for (int r = 1; r <= kGridRows; ++r)
+            for (int c = 1; c <= kGridCols; ++c) {
                 if (!g.cell[r][c] || g.At(r - dr, c - dc)) continue;   // not the start of a run
                 std::string run;
                 int rr = r, cc = c;
@@ -207,14 +207,14 @@ std::vector<BoardProblem> CheckBoard(const std::vector<Placement>& words) {
     // One connected crossword.
     int cells = 0;
     int startR = 0, startC = 0;
-    for (int r = 1; r <= kBoardRows; ++r)
-        for (int c = 1; c <= kBoardCols; ++c)
+    for (int r = 1; r <= kGridRows; ++r)
+        for (int c = 1; c <= kGridCols; ++c)
             if (g.cell[r][c]) {
                 ++cells;
                 if (!startR) startR = r, startC = c;
             }
     if (cells) {
-        bool seen[kBoardRows + 2][kBoardCols + 2] = {};
+        bool seen[kGridRows + 2][kGridCols + 2] = {};
         std::vector<std::pair<int, int>> todo = {{startR, startC}};
         seen[startR][startC] = true;
         int reached = 0;

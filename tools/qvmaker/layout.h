@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-constexpr int kBoardCols = 19;
-constexpr int kBoardRows = 11;
+constexpr int kGridCols = 19;
+constexpr int kGridRows = 11;
 
 struct Placement {
     std::string word;

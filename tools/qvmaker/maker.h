@@ -1,11 +1,13 @@
-// The puzzle maker: key words, their sub-words, the crossword, the difficulty
-// and the files of a puzzle set.
+// The puzzle maker: key words, their sub-words, the crossword, the look, the
+// limits and the difficulty of each puzzle, the collections of a plan, and
+// the files of a puzzle pack.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tools/qvmaker/layout.h"
+#include "tools/qvmaker/visibility.h"
 #include "tools/qvmaker/words.h"
 
 struct MadeWord {
@@ -19,21 +21,36 @@ struct MadePuzzle {
     std::string key;
     std::vector<MadeWord> words;   // key first, then the other board words, then the bag
     int boardWords = 0, bagWords = 0, uncommonWords = 0;
+    double familiarity = 0;        // 0 every board word among SCOWL's most common, 1 all from size 35
     int difficulty = 0;
     // Header and style
     std::string fileName, name, picture = "N", pattern = "N", timeLimit = "N", invalidLimit = "N";
     std::string style;      // the ten-character style line
 };
 
-// Difficulty 0 to 100 from the key's length, the numbers of board and bag words
-// and the share of uncommon words (values the play screen shows no word for,
-// 33, 34 and 66, are moved one step aside).
-int RateDifficulty(int keyLength, int boardWords, int bagWords, int uncommonWords);
+// What makes a puzzle hard to finish, 0 (easiest) to 1: the key word's
+// length, the number and length of the board words, how familiar they are,
+// and the time and invalid-word limits.  The bag plays no part.
+double RawDifficulty(const MadePuzzle& p);
+// The difficulty written in the file: 1..24 (EASY), 35..65 (NORMAL) or
+// 67..98 (COMPLEX), rising with the raw value, so every screen shows the
+// same word.
+int DifficultyFromRaw(double raw);
+int RateDifficulty(const MadePuzzle& p);
 
-// Builds the puzzle of one key word, or returns false when the key spells
-// too few common words or too many words for one puzzle, or the board holds
-// fewer than 4 words.
-bool MakePuzzle(const WordIndex& index, const std::string& key, int targetBoard, Rng& rng, MadePuzzle& out);
+// How a puzzle of a key word is to be made.
+struct BoardRequest {
+    int target = 8;          // board words wanted, the key included
+    int sizeCap = 35;        // board words from SCOWL sizes up to this
+    bool shortFirst = false; // short familiar words first (early puzzles), else long ones
+};
+
+// Builds the puzzle of one key word: the board and the bag, no look and no
+// limits yet.  False, with the reason, when the key is not a word a board
+// may hold, spells more words than one puzzle lists, or the board holds fewer
+// than 4 words.
+bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardRequest& request, Rng& rng,
+                MadePuzzle& out, std::string& whyNot);
 
 // The puzzle's file lines (CR LF is added when writing).
 std::vector<std::string> PuzzleFileLines(const MadePuzzle& p, const std::string& infoLine);
@@ -43,6 +60,7 @@ struct PlanCollection {
     int size = 0;
     int tier = 0;                  // 0 easiest (no limits) .. 4 hardest
     std::vector<std::pair<int, std::string>> messages;   // entry (from 1) -> message
+    int line = 0;                  // of the plan file
 };
 
 // Reads the collection plan: "C|base|title|author|icon|size|tier" lines and
@@ -54,9 +72,15 @@ struct MakeOptions {
     int puzzles = 512;
     std::vector<std::string> keys;   // key words to use first (upper case)
     bool keysOnly = false;           // use only the given keys
-    std::vector<PlanCollection> plan;
+    std::vector<PlanCollection> plan;// empty: one collection of the puzzles made
     std::string outFolder;           // receives ALLPUZ.DAT, ALLCOL.DAT, *.QVP, *.qvc
+    std::string gameDir;             // its PICDATA and patdata pictures may be used; "" none
 };
 
-// Makes the whole set and writes its files; false (with the reason) on failure.
-bool MakeSet(const WordIndex& index, const Blocklist& blocklist, const MakeOptions& options, std::string& whyNot);
+struct MakeReport {
+    std::vector<std::string> lines;  // one per given key, then notes on the pack
+};
+
+// Makes the whole pack and writes its files; false (with the reason) when
+// the pack cannot be made as asked, in which case nothing is written.
+bool MakeSet(const WordIndex& index, const MakeOptions& options, MakeReport& report, std::string& whyNot);

@@ -11,14 +11,18 @@ namespace {
 
 const char* kScowl = "/usr/share/dict/scowl";
 
+bool ReadLists(WordLists& lists) {
+    return ReadWordList(QV_SOURCE_DIR "/tools/qvmaker/never_accepted.txt", lists.neverAccepted) &&
+           ReadWordList(QV_SOURCE_DIR "/tools/qvmaker/never_on_board.txt", lists.neverOnBoard);
+}
+
 struct Lists {
-    Blocklist blocklist;
+    WordLists lists;
     WordIndex index;
     bool ok = false;
     Lists() {
         std::string why;
-        ok = ReadBlocklist(QV_SOURCE_DIR "/tools/qvmaker/blocklist.txt", blocklist) &&
-             LoadWordIndex(kScowl, blocklist, index, why);
+        ok = ReadLists(lists) && LoadWordIndex(kScowl, lists, index, why);
     }
 };
 
@@ -29,11 +33,11 @@ const Lists& Shared() {
 
 void BM_LoadWordLists(benchmark::State& state) {
     for (auto _ : state) {
-        Blocklist b;
+        WordLists lists;
         WordIndex index;
         std::string why;
-        ReadBlocklist(QV_SOURCE_DIR "/tools/qvmaker/blocklist.txt", b);
-        benchmark::DoNotOptimize(LoadWordIndex(kScowl, b, index, why));
+        ReadLists(lists);
+        benchmark::DoNotOptimize(LoadWordIndex(kScowl, lists, index, why));
     }
 }
 BENCHMARK(BM_LoadWordLists)->Unit(benchmark::kMillisecond);
@@ -65,7 +69,11 @@ void BM_MakeShippedSet(benchmark::State& state) {
     }
     options.seed = 1997;
     options.outFolder = (std::filesystem::temp_directory_path() / "qvmaker_bench").string();
-    for (auto _ : state) benchmark::DoNotOptimize(MakeSet(l.index, l.blocklist, options, why));
+    for (auto _ : state) {
+        std::filesystem::remove_all(options.outFolder);
+        MakeReport report;
+        benchmark::DoNotOptimize(MakeSet(l.index, options, report, why));
+    }
     std::filesystem::remove_all(options.outFolder);
 }
 BENCHMARK(BM_MakeShippedSet)->Unit(benchmark::kMillisecond)->Iterations(1);

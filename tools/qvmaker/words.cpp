@@ -16,7 +16,7 @@ static std::string Trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-bool ReadBlocklist(const std::string& path, Blocklist& out) {
+bool ReadWordList(const std::string& path, WordList& out) {
     std::ifstream f(path);
     if (!f) return false;
     std::string line;
@@ -25,10 +25,7 @@ bool ReadBlocklist(const std::string& path, Blocklist& out) {
         if (hash != std::string::npos) line.resize(hash);
         line = Upper(Trim(line));
         if (line.empty()) continue;
-        if (line[0] == '~') {
-            line = Trim(line.substr(1));
-            if (!line.empty()) out.rare.push_back(line);
-        } else if (line.back() == '*') {
+        if (line.back() == '*') {
             line.pop_back();
             if (!line.empty()) out.prefixes.push_back(line);
         } else {
@@ -36,19 +33,14 @@ bool ReadBlocklist(const std::string& path, Blocklist& out) {
         }
     }
     std::sort(out.words.begin(), out.words.end());
-    std::sort(out.rare.begin(), out.rare.end());
     return true;
 }
 
-bool IsBlocked(const Blocklist& list, const std::string& upperWord) {
+bool OnList(const WordList& list, const std::string& upperWord) {
     if (std::binary_search(list.words.begin(), list.words.end(), upperWord)) return true;
     for (const auto& p : list.prefixes)
         if (upperWord.compare(0, p.size(), p) == 0) return true;
     return false;
-}
-
-bool IsDemoted(const Blocklist& list, const std::string& upperWord) {
-    return std::binary_search(list.rare.begin(), list.rare.end(), upperWord);
 }
 
 std::string SortedLetters(const std::string& word) {
@@ -61,16 +53,63 @@ void AddWord(WordIndex& index, const std::string& upperWord, int16_t size) {
     auto it = index.byWord.find(upperWord);
     if (it != index.byWord.end()) {
         WordEntry& e = index.entries[it->second];
-        if (size < e.size) {
-            e.size = size;
-            e.common = size <= kCommonTop;
-        }
+        if (size < e.size) e.size = size;
+        e.common = e.size <= kCommonTop;
         return;
     }
     int at = static_cast<int>(index.entries.size());
-    index.entries.push_back({upperWord, size <= kCommonTop, size});
+    WordEntry e;
+    e.word = upperWord;
+    e.size = size;
+    e.common = size <= kCommonTop;
+    index.entries.push_back(e);
     index.byWord[upperWord] = at;
     index.byLetters[SortedLetters(upperWord)].push_back(at);
+}
+
+bool LooksInflected(const WordIndex& index, const std::string& w) {
+    auto listed = [&](const std::string& base) { return base.size() >= 3 && index.byWord.count(base) > 0; };
+    auto ends = [&](const char* suffix) {
+        size_t n = std::char_traits<char>::length(suffix);
+        return w.size() > n && w.compare(w.size() - n, n, suffix) == 0;
+    };
+    auto cut = [&](size_t n) { return w.substr(0, w.size() - n); };
+    // Plain endings: TREES, TREEING, EVILER, DAISES; after an E: TREED, WEEST.
+    static const char* const kEndings[] = {"S", "ES", "ED", "ING", "ER", "EST"};
+    for (const char* e : kEndings)
+        if (ends(e) && listed(cut(std::char_traits<char>::length(e)))) return true;
+    static const char* const kAfterE[] = {"D", "R", "ST"};
+    for (const char* e : kAfterE) {
+        size_t n = std::char_traits<char>::length(e);
+        if (ends(e) && w[w.size() - n - 1] == 'E' && listed(cut(n))) return true;
+    }
+    // Y to I: SLIER, COZIEST, BODIES, CARRIED.
+    static const char* const kYEndings[] = {"IES", "IED", "IER", "IEST"};
+    for (const char* e : kYEndings)
+        if (ends(e) && listed(cut(std::char_traits<char>::length(e)) + "Y")) return true;
+    // A dropped E: MAKING; IE to Y: DYING.
+    if (ends("ING") && listed(cut(3) + "E")) return true;
+    if (ends("YING") && listed(cut(4) + "IE")) return true;
+    // A doubled last consonant: HOTTEST, STOPPED, RUNNING.
+    static const char* const kDoubled[] = {"ED", "ING", "ER", "EST"};
+    for (const char* e : kDoubled) {
+        size_t n = std::char_traits<char>::length(e);
+        if (!ends(e) || w.size() < n + 4) continue;
+        std::string stem = cut(n);
+        if (stem[stem.size() - 1] == stem[stem.size() - 2] && listed(stem.substr(0, stem.size() - 1))) return true;
+    }
+    return false;
+}
+
+void MarkWords(WordIndex& index, const WordLists& lists) {
+    for (auto& e : index.entries) {
+        e.boardBanned = OnList(lists.neverOnBoard, e.word);
+        e.common = e.size <= kCommonTop && !e.boardBanned;
+        // SCOWL lists every inflection of a word at the word's own size or
+        // later; the ones it places only from size 35 on are the forms no
+        // editor would put on a board.
+        e.oddForm = e.size > 20 && LooksInflected(index, e.word);
+    }
 }
 
 static bool PlainLowerWord(const std::string& w) {
@@ -80,31 +119,37 @@ static bool PlainLowerWord(const std::string& w) {
     return true;
 }
 
-bool LoadWordIndex(const std::string& scowlFolder, const Blocklist& blocklist, WordIndex& out, std::string& whyNot) {
+bool LoadWordIndex(const std::string& scowlFolder, const WordLists& lists, WordIndex& out, std::string& whyNot) {
     static const int kSizes[] = {10, 20, 35, 40, 50, 55};
-    static const char* const kLists[] = {"english-words.", "american-words."};
+    // The standard spellings of each country and the common variants at
+    // their sizes; the less common variant spellings count as uncommon.
+    static const char* const kStandard[] = {"english", "american", "british", "british_z", "canadian", "variant_1"};
+    static const char* const kVariants[] = {"variant_2", "british_variant_1", "british_variant_2",
+                                            "canadian_variant_1", "canadian_variant_2"};
     int read = 0;
+    auto readList = [&](const std::string& list, int size, int graded) {
+        std::ifstream f(scowlFolder + "/" + list + "-words." + std::to_string(size));
+        if (!f) return;
+        ++read;
+        std::string line;
+        while (std::getline(f, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!PlainLowerWord(line)) continue;
+            std::string w = Upper(line);
+            if (OnList(lists.neverAccepted, w)) continue;
+            AddWord(out, w, static_cast<int16_t>(graded));
+        }
+    };
     for (int size : kSizes) {
         if (size > kUncommonTop) continue;
-        for (const char* list : kLists) {
-            std::ifstream f(scowlFolder + "/" + list + std::to_string(size));
-            if (!f) continue;
-            ++read;
-            std::string line;
-            while (std::getline(f, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                if (!PlainLowerWord(line)) continue;
-                std::string w = Upper(line);
-                if (IsBlocked(blocklist, w)) continue;
-                int graded = IsDemoted(blocklist, w) ? std::max(size, kCommonTop + 5) : size;
-                AddWord(out, w, static_cast<int16_t>(graded));
-            }
-        }
+        for (const char* list : kStandard) readList(list, size, size);
+        for (const char* list : kVariants) readList(list, size, std::max(size, kCommonTop + 5));
     }
     if (read == 0) {
         whyNot = "no SCOWL word list found in " + scowlFolder + " (install the package \"scowl\")";
         return false;
     }
+    MarkWords(out, lists);
     return true;
 }
 

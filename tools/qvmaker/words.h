@@ -1,5 +1,6 @@
 // The word lists of the puzzle maker: SCOWL's size-graded lists read once,
-// filtered by the blocklist, and indexed by their sorted letters so that the
+// filtered by the two word lists of the project (words never accepted, words
+// never placed on a board), and indexed by their sorted letters so that the
 // words a key word spells are found without rescanning the list.
 #pragma once
 #include <cstdint>
@@ -8,9 +9,15 @@
 #include <vector>
 
 struct WordEntry {
-    std::string word;   // upper case, A-Z only
-    bool common = false;
-    int16_t size = 0;   // the smallest SCOWL size that holds the word
+    std::string word;        // upper case, A-Z only
+    int16_t size = 0;        // the smallest SCOWL size that holds the word (variant spellings count from 40)
+    bool common = false;     // size 35 or below and not on the never-on-board list: marked C
+    bool boardBanned = false;// on the never-on-board list: an uncommon bag word at most
+    bool oddForm = false;    // an inflection SCOWL lists only from size 35 (VISAED, WEEST): bag only
+    // A word a puzzle editor would put on a board.
+    bool Boardable() const { return common && !oddForm; }
+    // A word every puzzle that spells it must accept.
+    bool MustAccept() const { return size <= 35; }
 };
 
 struct WordIndex {
@@ -19,30 +26,40 @@ struct WordIndex {
     std::unordered_map<std::string, std::vector<int>> byLetters; // sorted letters -> entries
 };
 
-struct Blocklist {
-    std::vector<std::string> words;     // exact words, upper case
-    std::vector<std::string> prefixes;  // "STEM*" lines: every word starting with STEM
-    std::vector<std::string> rare;      // "~WORD" lines: counted as uncommon, never on the board
+// One of the project's word lists: one word a line, "#" starts a comment, a
+// final "*" stands for every word that begins with the stem.
+struct WordList {
+    std::vector<std::string> words;     // exact words, upper case, sorted
+    std::vector<std::string> prefixes;  // "STEM*" lines
 };
 
-// Reads a blocklist file: one word a line, "#" starts a comment, a final "*"
-// blocks every word that begins with the stem, a leading "~" keeps the word
-// but only as an uncommon bag word.  False when the file is missing.
-bool ReadBlocklist(const std::string& path, Blocklist& out);
-bool IsBlocked(const Blocklist& list, const std::string& upperWord);
-bool IsDemoted(const Blocklist& list, const std::string& upperWord);
+struct WordLists {
+    WordList neverAccepted;   // slurs, sexual terms and strong swearing: not in any puzzle
+    WordList neverOnBoard;    // mild, crude and odd words: uncommon bag words at most
+};
+
+// Reads a word list file; false when the file cannot be read.
+bool ReadWordList(const std::string& path, WordList& out);
+bool OnList(const WordList& list, const std::string& upperWord);
 
 // SCOWL's sizes 10 to 35 are the common words, 40 to 55 the less common ones.
 constexpr int kCommonTop = 35;
 constexpr int kUncommonTop = 55;
 
-// Reads english-words.N and american-words.N from the SCOWL folder for the
-// sizes up to kUncommonTop.  Only words of 3 to 7 letters a-z are kept.
-// False (with the reason) when no list could be read.
-bool LoadWordIndex(const std::string& scowlFolder, const Blocklist& blocklist, WordIndex& out, std::string& whyNot);
+// Reads the SCOWL word lists of the folder up to kUncommonTop: the English,
+// American, British (both spellings) and Canadian lists and the common
+// variants (variant_1) at their own sizes, the less common variant spellings
+// from size 40 on.  Only words of 3 to 7 letters a-z are kept, and none of
+// the never-accepted list.  False (with the reason) when no list could be read.
+bool LoadWordIndex(const std::string& scowlFolder, const WordLists& lists, WordIndex& out, std::string& whyNot);
 
-// Adds one word (for tests and for lists given on the command line).
+// Adds one word (for tests); MarkWords then sets the flags of every entry.
 void AddWord(WordIndex& index, const std::string& upperWord, int16_t size);
+void MarkWords(WordIndex& index, const WordLists& lists);
+
+// True when the word is a plural, past form, -ing form, comparative or
+// superlative of another listed word (as far as its spelling shows).
+bool LooksInflected(const WordIndex& index, const std::string& upperWord);
 
 std::string SortedLetters(const std::string& word);
 

@@ -1,0 +1,26 @@
+#include "library/collection_common.h"
+
+#include <cmath>
+
+#include "render/text_renderers.h"
+#include "screens/settings.h"
+
+int16_t CountDone(const std::string* marks, int16_t size) {
+    int16_t done = 0;
+    for (int i = 1; i <= size; ++i)
+        if (marks[i] == "#") ++done;
+    return done;
+}
+
+int16_t ProgressPercent(int16_t done, int16_t size) {
+    if (size <= 0) return 0;
+    float share = static_cast<float>(done) / static_cast<float>(size);
+    return static_cast<int16_t>(std::floor(share * 100.0f));
+}
+
+bool PuzzleOpen(const std::string* marks, int16_t i) { return i == 1 || marks[i] == "#" || marks[i - 1] == "#"; }
+
+void DrawLookText(std::string text, float x, float y, float fg, float bg) {
+    if (gSettings.FancyColorsOff == 1) DrawSmallText(text, x, y);
+    else DrawColorText(text, x, y, fg, bg);
+}

@@ -1,0 +1,15 @@
+// What the collections screen, the progress screen and the pre-puzzle message
+// share: the progress figures of a collection and small text in both looks.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// How many of marks 1..size are "#".
+int16_t CountDone(const std::string* marks, int16_t size);
+// The whole-number part of done / size x 100, in single precision.
+int16_t ProgressPercent(int16_t done, int16_t size);
+// Puzzle i may be played: it is the first, or it or the one before is done.
+bool PuzzleOpen(const std::string* marks, int16_t i);
+
+// Plain look: DrawSmallText; coloured look: DrawColorText in fg on bg.
+void DrawLookText(std::string text, float x, float y, float fg, float bg);

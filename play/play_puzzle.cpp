@@ -1,0 +1,400 @@
+// The play screen: set-up, the start of play, the play loop with its clock
+// step and key step, the pause screen's keys, and where each outcome goes.
+#include "play/play_puzzle.h"
+
+#include <cmath>
+#include <string>
+
+#include "library/puzzle_library.h"
+#include "machine/keyboard.h"
+#include "machine/numform.h"
+#include "machine/screen.h"
+#include "machine/sound.h"
+#include "machine/timer.h"
+#include "play/board.h"
+#include "play/letter_circle.h"
+#include "play/limits.h"
+#include "play/outcome_screens.h"
+#include "play/submit.h"
+#include "render/assets.h"
+#include "render/helpers.h"
+#include "render/hud_items.h"
+#include "render/picture_file.h"
+#include "render/play_state.h"
+#include "render/puzzle_record.h"
+#include "render/text_renderers.h"
+#include "screens/help_screens.h"
+#include "screens/pause_screens.h"
+#include "screens/settings.h"
+#include "screens/time_waster.h"
+#include "shell/game_state.h"
+#include "shell/trace_log.h"
+
+namespace {
+
+const std::string kEsc = "\x1b";
+
+void Trace(const std::string& message) {
+    if (gGame.TraceOn == 1) TraceLog(message);
+}
+
+void Hud(int16_t item, std::string text = "") { DrawHudItem(item, text); }
+
+std::string Decimal(float value) { return TrimBlanks(NumText(value)); }
+
+// The timer taken to the nearest whole second, modulo 60.
+int16_t SecondsOfMinute() { return static_cast<int16_t>(static_cast<long>(std::nearbyint(Timer())) % 60); }
+
+void KeyCap(const std::string& text, float x, float y) { DrawFramedText(text, x, y, 3, 2); }
+
+void Caption(std::string text, float x, float y) { DrawSmallText(text, x, y); }
+
+bool NameAbsentOrEmpty(const std::string& name) { return name.empty() || name == "N"; }
+
+// ---- Set-up -------------------------------------------------------------
+
+void SidePanel() {
+    PuzzleRecord& p = gPuzzle;
+    Hud(0);
+    Hud(11);
+    if (p.BagWordsTotal > 0) Hud(10);
+    Hud(9);
+    Hud(8);
+    if (HasInvalidLimit()) {
+        Hud(7, Decimal(static_cast<float>(LeadingInt16(p.InvalidLimitText) - p.InvalidCount)) + " REMAIN");
+        Hud(6, "0");
+    } else {
+        Hud(7, Decimal(p.InvalidCount));
+    }
+    if (HasTimeLimit()) {
+        Trace("SUI Update: Timer");
+        Hud(4, "INIT");
+    }
+    Hud(3);
+    DrawHudItem(2, p.PuzzleName);
+    if (!gCollection.CollectionName.empty()) Hud(1, SplitField(1, "|", gCollection.CollectionInfo));
+    else Hud(1, "FREE PLAY");
+}
+
+void KeyHelpPanel() {
+    FillBox(0, 178, 148, 199, 0);
+    DrawLine(0, 177, 148, 177, gPuzzle.FrameColor);
+    DrawLine(149, 177, 149, 199, gPuzzle.FrameColor);
+    KeyCap("ESC", 1, 179);
+    Caption("MENU", 20, 181);
+    KeyCap("F1", 1, 190);
+    Caption("HELP", 15, 192);
+    KeyCap("-", 47, 179);
+    PutBlock(48, 181, gAssets.tinyIcon[4], PUT_PRESET);
+    Caption("VIEW BAG", 58, 181);
+    KeyCap("-", 47, 190);
+    PutBlock(48, 192, gAssets.tinyIcon[1], PUT_PRESET);
+    Caption("SHUFFLE", 58, 192);
+    KeyCap("F2", 100, 179);
+    Caption(gSettings.SoundOn == 1 ? "MUTE" : "UNMUTE", 115, 181);
+    KeyCap("-", 100, 190);
+    KeyCap("-", 110, 190);
+    PutBlock(101, 192, gAssets.tinyIcon[3], PUT_PRESET);
+    PutBlock(111, 192, gAssets.tinyIcon[2], PUT_PRESET);
+    Caption("SUBMIT", 122, 192);
+}
+
+int16_t ChooseBoardStyle() {
+    const PuzzleRecord& p = gPuzzle;
+    bool pattern = !NameAbsentOrEmpty(p.PatternName);
+    bool picture = !NameAbsentOrEmpty(p.PictureName);
+    if (!pattern) {
+        if (p.BoardStylePref == 2) return picture ? 4 : 1;
+        return picture ? 5 : 2;
+    }
+    if (p.BoardStylePref == 1) return picture ? 6 : 3;
+    return 1;
+}
+
+// Puts the puzzle's picture at (0,0) in OR mode; false when it is not there.
+bool PutBoardPicture() {
+    if (FileExists(gPuzzle.PicturePath) != 1) return false;
+    LoadPicture(gPuzzle.PicturePath, gAssets.pictureBuffer);
+    PutBlock(0, 0, gAssets.pictureBuffer, PUT_OR);
+    return true;
+}
+
+void DrawBoardBackground(int16_t style) {
+    switch (style) {
+        case 2: FillBox(1, 1, 249, 175, gPuzzle.BoardColor); break;
+        case 3: DrawPattern(); break;
+        case 4: PutBoardPicture(); break;
+        case 5:
+            if (PutBoardPicture()) FillBox(1, 1, 249, 175, gPuzzle.BoardColor);
+            break;
+        case 6:
+            PutBoardPicture();
+            DrawPattern();
+            break;
+        default: break;
+    }
+}
+
+void SetUp() {
+    PlayState& s = gPlay;
+    Trace("Starting the Puzzle");
+    Trace("SUI Update");
+    SidePanel();
+    Trace("Load Info Panel");
+    KeyHelpPanel();
+    GetBlock(0, 177, 149, 199, s.InfoPanelSave);
+    Trace("SUI GET");
+    GetBlock(259, 1, 319, 91, s.PanelSave);
+    Trace("Set up Puzzle HUD");
+    s.CircleLetters = ShuffleLetters(gPuzzle.KeyWord);
+    LoadKeyLetters(s.CircleLetters);
+    Trace("Draw HUD");
+    DrawCircle();
+    Trace("Figure out Board Style");
+    s.BoardStyle = ChooseBoardStyle();
+    Trace("Use Board Style:" + NumText(s.BoardStyle));
+    DrawBoardBackground(s.BoardStyle);
+    Trace("SUI PUT");
+    PutBlock(259, 1, s.PanelSave, PUT_PSET);
+    PutBlock(0, 177, s.InfoPanelSave, PUT_PSET);
+    s.GlyphLetters = s.CircleLetters;
+    DrawPlayfield();
+    Trace("Playfield is now ready");
+}
+
+void StartOfPlay() {
+    PlayState& s = gPlay;
+    s.ElapsedSecs = static_cast<int32_t>(std::nearbyint(Timer()));
+    s.FinishSecs = 0;
+    s.KeyWordSecs = 0;
+    Trace("Initial timer is: " + NumText(static_cast<float>(s.ElapsedSecs)));
+    DrawCellText("Start Typing!", 24, 28, 2, 3);
+    s.StartPrompt = 1;
+    PutResultIcon(1);
+    s.Rack.clear();
+    s.ElapsedSecs = 0;
+    s.LastSecond = SecondsOfMinute();
+    s.TimeLimitSecs = HasTimeLimit() ? LeadingInt16(gPuzzle.TimeLimitText) : 0;
+}
+
+// ---- The play loop ------------------------------------------------------
+
+void ShufflePoint() {
+    PlayState& s = gPlay;
+    s.CircleLetters = ShuffleLetters(gPuzzle.KeyWord);
+    RedrawCircle();
+    Trace("Timer should start counting " + NumText(static_cast<float>(s.ElapsedSecs)) + NumText(s.LastSecond));
+}
+
+// One counted second at most per call.  True when the time limit is reached.
+bool ClockStep() {
+    PlayState& s = gPlay;
+    int16_t now = SecondsOfMinute();
+    if (now != s.LastSecond) {
+        ++s.ElapsedSecs;
+        ++gGame.SessionSecs;
+        if (HasTimeLimit()) {
+            Hud(5, Decimal(static_cast<float>(s.TimeLimitSecs - s.ElapsedSecs)));
+            Hud(4, Decimal(static_cast<float>(s.ElapsedSecs) / static_cast<float>(s.TimeLimitSecs) * 100.0f));
+            if (s.TimeLimitSecs - s.ElapsedSecs <= 0) return true;
+        } else {
+            Hud(5, Decimal(static_cast<float>(s.ElapsedSecs)));
+        }
+    }
+    s.LastSecond = now;
+    return false;
+}
+
+void SaveScreen() { GetBlock(0, 0, 319, 199, gAssets.pictureBuffer); }
+
+void RestoreScreen() {
+    SetPalette(gPuzzle.ColorScheme, gPuzzle.PuzzleBackColor);
+    PutBlock(0, 0, gAssets.pictureBuffer, PUT_XOR);
+}
+
+enum class Step { Next, Shuffle, KeyAgain, Complete, Limit, Switched, Exit };
+
+Step Pause() {
+    bool collection = !gCollection.CollectionName.empty();
+    SaveScreen();
+    for (;;) {
+        if (collection) {
+            int16_t palette = 6, background = 1;
+            SetPalette(palette, background);
+            GamePaused(1);
+        } else {
+            GamePaused(2);
+        }
+        int16_t remembered = SecondsOfMinute();
+        int idle = 0;
+        std::string k;
+        bool wasted = false;
+        for (;;) {
+            k = InKey();
+            int16_t now = SecondsOfMinute();
+            if (now != remembered) {
+                ++idle;
+                remembered = now;
+            }
+            if (!k.empty()) {
+                k = UpperCase(k);
+                if (k == "X" || k == "S" || k == kEsc || k == "B") break;
+                idle = 0;   // any other key: the idle count starts again
+                remembered = SecondsOfMinute();
+                continue;
+            }
+            if (idle >= 60) {
+                TimeWaster();
+                wasted = true;
+                break;
+            }
+        }
+        if (wasted) continue;
+        if (k == "X") return Step::Exit;
+        if (k == "S") {
+            ClearScreen();
+            if (collection) {
+                Locate(1, 1);
+                PrintText("Please Wait..", false);
+            }
+            DrawBackdrop(1);
+            return Step::Switched;
+        }
+        if (k == kEsc) {
+            SetPalette(gPuzzle.ColorScheme, gPuzzle.PuzzleBackColor);
+        } else {
+            BagWordsViewer();
+            SetPalette(gPuzzle.ColorScheme, gPuzzle.PuzzleBackColor);
+            PutBlock(0, 0, gAssets.pictureBuffer, PUT_XOR);
+        }
+        ClearScreen();
+        PutBlock(0, 0, gAssets.pictureBuffer, PUT_XOR);
+        return Step::KeyAgain;
+    }
+}
+
+void ToggleSound() {
+    float x = 100, y = 179;
+    if (gSettings.SoundOn == 1) {
+        gSettings.SoundOn = 0;
+        StopSound();
+        DrawFramedText("F2", x, y, 3, 2);
+        Caption("UNMUTE", 115, 181);
+    } else {
+        gSettings.SoundOn = 1;
+        DrawFramedText("F2", x, y, 3, 2);
+        Caption("MUTE   ", 115, 181);
+    }
+}
+
+// A letter key (or any other key) with room in the rack.
+void TypeKey(std::string k) {
+    PlayState& s = gPlay;
+    const PuzzleRecord& p = gPuzzle;
+    if (s.Rack.size() >= p.KeyWord.size()) return;
+    FillBox(196, 182, 212, 198, 0);
+    if (s.StartPrompt == 1) {
+        if (p.RackStyle == 2) PutBlock(213, 183, s.PanelSave, PUT_PSET);
+        else if (p.RackStyle == 1) FillBox(215, 181, 319, 199, p.FrameColor);
+        s.StartPrompt = 0;
+    }
+    k = UpperCase(k);
+    if (k.size() != 1) return;   // an extended key is never a letter
+    char c = k[0];
+    size_t inRack = 0, inKey = 0;
+    for (char r : s.Rack) inRack += r == c;
+    for (char w : p.KeyWord) inKey += w == c;
+    if (inRack >= inKey) return;
+    s.Rack += c;
+    size_t at = s.GlyphLetters.find(c);
+    DrawRackLetter(static_cast<int16_t>(s.Rack.size()), static_cast<int16_t>(at == std::string::npos ? 0 : at + 1));
+}
+
+Step KeyStep() {
+    PlayState& s = gPlay;
+    std::string k = InKey();
+    if (k == kEsc) return Pause();
+    if (k == ExtKey(kScanF1)) {
+        SaveScreen();
+        QuickHelp();
+        RestoreScreen();
+    }
+    if (k == ExtKey(kScanF3)) {
+        SaveScreen();
+        PuzzleListing();
+        RestoreScreen();
+    }
+    if (k == ExtKey(kScanLeft)) {
+        SaveScreen();
+        BagWordsViewer();
+        RestoreScreen();
+        return Step::KeyAgain;
+    }
+    if (k.empty()) return Step::Next;
+    if (k == "\b") {
+        if (!s.Rack.empty()) {
+            EraseRackCell(static_cast<int16_t>(s.Rack.size()));
+            s.Rack.pop_back();
+        }
+        return Step::Next;
+    }
+    if (k == ExtKey(kScanUp)) return Step::Shuffle;
+    if (k == ExtKey(kScanF2)) {
+        ToggleSound();
+        return Step::Next;
+    }
+    if (k == " " || k == "\r") {
+        switch (Submit()) {
+            case SubmitResult::Complete: return Step::Complete;
+            case SubmitResult::LimitReached: return Step::Limit;
+            default: return Step::Next;
+        }
+    }
+    TypeKey(k);
+    return Step::Next;
+}
+
+// ---- Outcomes -----------------------------------------------------------
+
+PlayOutcome Completed() {
+    PlayState& s = gPlay;
+    s.FinishSecs = s.ElapsedSecs;
+    s.CompleteOutcome = 0;
+    PuzzleCompleteScreen();
+    if (s.CompleteOutcome == 1) {
+        SaveProgress();
+        DrawBackdrop(1);
+    } else if (s.CompleteOutcome == 2) {
+        if (FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1) CollectionCompleteScreen();
+        SaveProgress();
+    }
+    return PlayOutcome::Complete;
+}
+
+}  // namespace
+
+PlayOutcome PlayPuzzle() {
+    SetUp();
+    StartOfPlay();
+    bool shuffle = true, clock = true;
+    for (;;) {
+        if (shuffle) ShufflePoint();
+        shuffle = false;
+        if (clock && ClockStep()) {
+            TimeExpiredScreen();
+            return PlayOutcome::TimedOut;
+        }
+        clock = true;
+        switch (KeyStep()) {
+            case Step::Next: break;
+            case Step::Shuffle: shuffle = true; break;
+            case Step::KeyAgain: clock = false; break;
+            case Step::Complete: return Completed();
+            case Step::Limit:
+                LimitExceededScreen();
+                return PlayOutcome::LimitReached;
+            case Step::Switched: return PlayOutcome::Switched;
+            case Step::Exit: return PlayOutcome::Exit;
+        }
+    }
+}

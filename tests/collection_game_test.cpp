@@ -1,0 +1,214 @@
+// Whole games of collection play from the main menu: a collection chosen on
+// page 2 of the collections screen, its puzzles played in order over two runs,
+// the collection-complete screen, and where every outcome goes.
+#include <gtest/gtest.h>
+
+#include "machine/headless.h"
+#include "machine/keyboard.h"
+#include "machine/screen.h"
+#include "machine/system.h"
+#include "render/play_state.h"
+#include "render/puzzle_record.h"
+#include "screens/main_menu.h"
+#include "screens/settings.h"
+#include "shell/game_state.h"
+#include "shell/startup.h"
+#include "tests/collection_fixture.h"
+#include "tests/play_fixture.h"
+#include "tests/test_support.h"
+
+using namespace playtest;
+using screenread::GridRow;
+
+namespace {
+
+const std::string kDown = ExtKey(kScanDown), kPgDn = ExtKey(kScanPgDn);
+
+// Card slot k of the progress screen shows "DONE" on its tab (colour 1 on 0).
+bool CardDone(int slot) { return colltest::SmallTextAt(9 + 77 * slot + 52, 77 - 7, 4, 1) == "DONE"; }
+// An open card's outline, tab and shadow are all colour 3; a locked card is a colour-2 plate.
+bool CardLocked(int slot) { return GetPoint(9 + 77 * slot + 30, 77 + 30) == 2; }
+
+class CollectionGame : public ::testing::Test {
+protected:
+    std::string dir;
+
+    void SetUp() override {
+        dir = MakeGameFixture(true);
+        // Seven collections: the last, TRAIL, is alone on page 2.
+        std::string index;
+        for (int i = 1; i <= 6; ++i) {
+            std::string name = "SET" + std::to_string(i);
+            WriteHostFile(dir + "/PUZZLES/" + name + ".qvc", "Set " + std::to_string(i) + "|Team|\r\nFIRST||\r\n");
+            index += name + "\r\n";
+        }
+        WriteHostFile(dir + "/PUZZLES/ALLCOL.DAT", index + "TRAIL\r\n");
+        WriteHostFile(dir + "/PUZZLES/TRAIL.qvc",
+                      "Forest Trail|Quorvel Team|\r\nWALK1|x|Off we go.[Find every word.\r\nWALK2|x|\r\n");
+        WriteHostFile(dir + "/PUZZLES/WALK1.QVP", LetterPuzzle("20|Walk One|N|N|N|N"));
+        WriteHostFile(dir + "/PUZZLES/WALK2.QVP", LetterPuzzle("30|Walk Two|N|N|N|N"));
+        WriteHostFile(dir + "/PUZZLES/ALLPUZ.DAT", "FIRST\r\nSECOND\r\nWALK1\r\nWALK2\r\n");
+        NewRun();
+    }
+    // The game started again in the same folder, as on the next day.
+    void NewRun() {
+        StartHeadless(dir);
+        gGame = GameState();
+        gSettings = Settings();
+        gMenuEntered = 0;
+        gCollection = CollectionState();
+        gPlay.StartPrompt = 0;
+        gPlay.GlyphLetters.clear();
+    }
+    std::string Progress() { return ReadHostFile(dir + "/save/TRAIL.PRR"); }
+
+    void ToMenu() { ScriptWaitUntil([] { return gMenuEntered == 1; }); }
+    // Menu choice 1, page 2, TRAIL: its progress screen.
+    void ToTrail() {
+        ScriptKey(kEnter);
+        ScriptKey(kPgDn);
+        ScriptCall([] { SaveScreenPng(ShotPath("collections_in_game.png")); });
+        ScriptKey(kEnter);
+        ScriptWaitUntil([] { return gCollection.CollectionName == "TRAIL" && gCollection.CollectionSize == 2; });
+    }
+    void WaitForPlay() {
+        ScriptWaitUntil([] { return gPlay.StartPrompt == 1; });
+    }
+    // Finds every board word of the letter puzzle: its complete screen shows.
+    void Solve() {
+        Type("LETTER");
+        Type("LET");
+        Type("TREE");
+        Type("RELET");
+    }
+    void LeaveToExit() {
+        ScriptKey(kEsc);   // the progress screen: back to the collections screen
+        ScriptKey(kEsc);   // and to the menu
+        ToMenu();
+        ScriptWaitPolls(5);
+        ScriptKey(kUp);
+        ScriptKey(kEnter);
+    }
+};
+
+TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
+    // Run 1: puzzle 1 after its message.
+    ToMenu();
+    ToTrail();
+    ScriptCall([&] {
+        EXPECT_EQ("WALK1|\r\nWALK2|\r\n", Progress());   // made when its card was drawn
+        EXPECT_FALSE(CardDone(0));
+        EXPECT_TRUE(CardLocked(1));
+    });
+    ScriptKey(kEnter);
+    ScriptCall([] { EXPECT_EQ("OFF WE GO.", colltest::SmallTextAt(90, 90, 36)); });
+    ScriptKeys(" ");                                   // the message read
+    WaitForPlay();
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk One", 0)); });
+    Solve();
+    ScriptCall([&] { EXPECT_EQ("WALK1|\r\nWALK2|\r\n", Progress()); });   // saved after the complete screen
+    ScriptKeys(" ");
+    ScriptCall([&] {
+        EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());
+        EXPECT_TRUE(CardDone(0));
+        EXPECT_FALSE(CardLocked(1));
+        EXPECT_FALSE(CardDone(1));
+        EXPECT_EQ("PROGRESS: 50%", colltest::SmallTextAt(4, 52, 13, 1));
+        SaveScreenPng(ShotPath("collection_progress_in_game.png"));
+    });
+    LeaveToExit();
+    EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+    EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
+
+    // Run 2: the progress is there; the last puzzle twice.
+    NewRun();
+    gPlay.FirstCompletion = 0;
+    ToMenu();
+    ToTrail();
+    ScriptCall([] {
+        EXPECT_TRUE(CardDone(0));
+        EXPECT_FALSE(CardLocked(1));
+    });
+    ScriptKey(kRight);
+    ScriptKey(kEnter);                                 // no message for puzzle 2
+    WaitForPlay();
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Two", 0)); });
+    Solve();
+    ScriptKeys(" ");                                   // the puzzle-complete screen
+    ScriptCall([&] {
+        EXPECT_EQ("! Collection Complete !", GridRow(2).substr(8));
+        EXPECT_EQ(10, ShownColor(1));                  // palette 2 on black
+        EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());   // saved after this screen
+        SaveScreenPng(ShotPath("collection_complete.png"));
+    });
+    ScriptKeys(" ");
+    ScriptCall([&] {
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\n", Progress());
+        EXPECT_EQ("COMPLETED", colltest::SmallTextAt(15, 48, 9, 1));
+        EXPECT_TRUE(CardDone(1));
+    });
+    ScriptKey(kRight);
+    ScriptKey(kEnter);
+    WaitForPlay();
+    Solve();
+    ScriptKeys(" ");                                   // a second completion: straight back
+    ScriptCall([&] {
+        EXPECT_EQ(0, gPlay.FirstCompletion);
+        EXPECT_EQ("COMPLETED", colltest::SmallTextAt(15, 48, 9, 1));
+        EXPECT_EQ(std::string::npos, GridRow(2).find("Collection Complete"));
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\n", Progress());
+    });
+    LeaveToExit();
+    EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+    EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
+}
+
+TEST_F(CollectionGame, ATimeOutAndASwitchReturnToTheProgressScreenAndALimitToTheMenu) {
+    WriteHostFile(dir + "/PUZZLES/SET1.qvc", "Set 1|Team|\r\nT60||\r\nINV3||\r\nWALK1||\r\n");
+    WriteHostFile(dir + "/PUZZLES/T60.QVP", LetterPuzzle("20|Sixty|N|60|N|N"));
+    WriteHostFile(dir + "/PUZZLES/INV3.QVP", LetterPuzzle("20|Three Wrong|N|N|3|N"));
+    const std::string marks = "T60|#\r\nINV3|#\r\nWALK1|\r\n";
+    WriteHostFile(dir + "/save/SET1.PRR", marks);
+    auto onProgressScreen = [] { return GridRow(7).find("Set 1 by Team") != std::string::npos; };
+    ToMenu();
+    ScriptKey(kEnter);
+    ScriptKey(kEnter);                                 // SET1, the first card
+    ScriptKey(kEnter);                                 // T60
+    WaitForPlay();
+    ScriptWaitSecs(61);
+    ScriptKeys(" ");                                   // the time-out screen
+    ScriptCall([&] {
+        EXPECT_TRUE(onProgressScreen()) << GridRow(7);
+        EXPECT_EQ(marks, ReadHostFile(dir + "/save/SET1.PRR"));
+    });
+    ScriptKey(kRight);
+    ScriptKey(kRight);
+    ScriptKey(kEnter);                                 // WALK1
+    WaitForPlay();
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk One", 0)); });
+    Type("LET");
+    ScriptKey(kEsc);
+    ScriptKeys("S");                                   // switch puzzle: the progress screen, nothing saved
+    ScriptCall([&] {
+        EXPECT_TRUE(onProgressScreen()) << GridRow(7);
+        EXPECT_EQ(marks, ReadHostFile(dir + "/save/SET1.PRR"));
+    });
+    ScriptKey(kRight);
+    ScriptKey(kEnter);                                 // INV3
+    WaitForPlay();
+    Type("REL");
+    Type("RET");
+    Type("TET");
+    ScriptKeys(" ");                                   // the limit screen: the menu
+    ScriptWaitUntil([] { return GridRow(7).find("Main Menu") != std::string::npos; });
+    ScriptCall([&] { EXPECT_EQ(marks, ReadHostFile(dir + "/save/SET1.PRR")); });
+    ScriptWaitPolls(5);
+    ScriptKey(kUp);
+    ScriptKey(kEnter);
+    EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+    EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Three Wrong", 0)) << gPuzzle.PuzzleName;   // the side panel adds the difficulty word
+    EXPECT_EQ(3, gPuzzle.InvalidCount);
+    EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Installs the built game into a temporary prefix and starts it as a player
+# would: through the installed launcher, from another folder, in a window
+# under Xvfb, with XDG_DATA_HOME at a temporary folder.  The first start runs
+# the quick setup, which writes QUORVEL.CFG into the player's game folder; the
+# second reaches the main menu.  Nothing may be written under the prefix.
+# Also checks the desktop entry, the icons and the man pages.
+#
+#   install_launch_test.sh BUILD-FOLDER
+set -euo pipefail
+build=$1
+
+work=$(mktemp -d)
+xvfb=""
+game=""
+cleanup() {
+  [ -z "$game" ] || kill "$game" 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*" >&2
+  for f in "$work"/*.out; do [ -e "$f" ] && { echo "--- ${f##*/}" >&2; tail -n 15 "$f" >&2; }; done
+  exit 1
+}
+
+prefix=$work/prefix
+# Every install rule is of the default component; naming it keeps the build
+# folder's install_manifest.txt (of a real installation) as it is.
+cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.out" 2>&1 ||
+  fail "cmake --install"
+
+for f in bin/quorvel bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
+  [ -x "$prefix/$f" ] || fail "$f is not installed"
+done
+for f in share/games/quorvel/PUZZLES/ALLPUZ.DAT share/games/quorvel/assets/GS1.CGA share/games/quorvel/PICDATA \
+         share/qvmaker/never_accepted.txt share/qvmaker/never_on_board.txt share/doc/quorvel/README.md; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+
+# The desktop entry, and its icon at each size as a PNG of that size.
+desktop=$prefix/share/applications/quorvel.desktop
+desktop-file-validate "$desktop" >"$work/desktop.out" 2>&1 || fail "desktop-file-validate"
+[ ! -s "$work/desktop.out" ] || fail "desktop-file-validate has remarks"
+grep -qx "Exec=\"$prefix/bin/quorvel\"" "$desktop" || fail "the desktop entry does not start the launcher"
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png
+  [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$icon is not a PNG"
+  [ "$(od -An -tu1 -j 16 -N 8 "$icon" | tr -s ' ')" = " 0 0 $((size >> 8)) $((size & 255)) 0 0 $((size >> 8)) $((size & 255))" ] ||
+    fail "$icon is not ${size}x${size}"
+done
+
+# Each man page renders without a warning.
+for page in man6/quorvel.6 man1/tindrel.1 man1/qvmaker.1; do
+  groff -ww -z -man -Tutf8 "$prefix/share/man/$page" >"$work/man.out" 2>&1 || fail "groff $page"
+  [ ! -s "$work/man.out" ] || fail "$page renders with warnings"
+done
+
+# From here on the prefix is read-only; its listing must not change.
+listing() { (cd "$prefix" && find . -printf '%y %p %l %s %T@\n' | sort && find . -type f -exec sha256sum {} + | sort); }
+listing >"$work/before.list"
+chmod -R a-w "$prefix"
+
+elsewhere=$work/elsewhere
+mkdir -p "$elsewhere" "$work/home"
+export HOME=$work/home XDG_DATA_HOME=$work/xdg SDL_AUDIODRIVER=dummy
+folder=$XDG_DATA_HOME/quorvel
+
+# Without a display the launcher still lays out the game folder, and the game
+# says why it cannot start.
+(cd "$elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/bin/quorvel" >"$work/nodisplay.out" 2>&1) &&
+  fail "the game started without a display"
+grep -q "no display available" "$work/nodisplay.out" || fail "no 'no display available'"
+[ "$(readlink "$folder/quorvel")" = "$prefix/libexec/quorvel/quorvel" ] || fail "the game is not linked into $folder"
+for entry in assets icons patdata PICDATA PUZZLES; do
+  [ "$(readlink "$folder/$entry")" = "$prefix/share/games/quorvel/$entry" ] || fail "$entry is not linked into $folder"
+done
+[ -d "$folder/save" ] && [ ! -L "$folder/save" ] || fail "no save folder of the player's own"
+[ ! -e "$folder/QUORVEL.CFG" ] || fail "QUORVEL.CFG written without the quick setup"
+
+# Without XDG_DATA_HOME (or with a relative one) the folder is ~/.local/share/quorvel.
+(cd "$elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=relative \
+   "$prefix/bin/quorvel" >/dev/null 2>&1) || true
+[ -L "$HOME/.local/share/quorvel/quorvel" ] || fail "no game folder in ~/.local/share"
+[ ! -e "$elsewhere/relative" ] || fail "a relative XDG_DATA_HOME was used"
+
+# A display of our own.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# Starts the launcher from the other folder; waits for the game's window.
+start() {
+  (cd "$elsewhere" && exec "$prefix/bin/quorvel" "$@") >"$work/$run.out" 2>&1 &
+  game=$!
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name Quorvel 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    kill -0 "$game" 2>/dev/null || fail "the game ended before its window showed"
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "no window"
+}
+key() { xdotool key --window "$window" "$1"; }
+
+# First start: the quick setup.  Each key is given once the game has had time
+# to wait for it (a key waiting before a question is discarded).
+run=first
+start
+for k in space n y n e; do
+  sleep 0.4
+  key "$k"
+done
+for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+wait "$game" || fail "the quick setup ended with status $?"
+game=""
+grep -q "Config was saved - you can start Quorvel" "$work/first.out" || fail "the quick setup did not save"
+printf '.\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n' | cmp -s - "$folder/QUORVEL.CFG" || fail "QUORVEL.CFG is not as answered"
+
+# The player's own puzzle pack in place of the installed one stays.
+rm "$folder/PUZZLES"
+cp -r "$prefix/share/games/quorvel/PUZZLES" "$folder/PUZZLES"
+chmod -R u+w "$folder/PUZZLES"
+touch "$folder/PUZZLES/MINE.TXT"
+
+# Second start, traced: the start-up screen (a key ends its wait), then the menu.
+run=second
+start /T
+for _ in $(seq 200); do
+  grep -q "Starting Game Select" "$folder/TRACE.TXT" 2>/dev/null && break
+  kill -0 "$game" 2>/dev/null || fail "the game ended before the menu"
+  grep -q "Load Puzzle Headers" "$folder/TRACE.TXT" 2>/dev/null && key space
+  sleep 0.1
+done
+grep -q "Starting Game Select" "$folder/TRACE.TXT" 2>/dev/null || fail "the menu was not reached"
+kill "$game"
+wait "$game" 2>/dev/null || true
+game=""
+
+[ -d "$folder/PUZZLES" ] && [ ! -L "$folder/PUZZLES" ] && [ -e "$folder/PUZZLES/MINE.TXT" ] ||
+  fail "the player's puzzle pack was replaced"
+[ -z "$(ls -A "$elsewhere")" ] || fail "files written in the folder the game was started from"
+chmod -R u+w "$prefix"
+listing >"$work/after.list"
+diff "$work/before.list" "$work/after.list" >"$work/prefix.out" || fail "the prefix changed"
+echo "installed, launched twice, prefix unchanged"

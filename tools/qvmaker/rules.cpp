@@ -1,0 +1,113 @@
+#include "tools/qvmaker/rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "tools/qvmaker/words.h"
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string ProgressWord(int d) {
+    if (d >= 66) return "COMPLEX";
+    if (d >= 25) return "NORMAL";
+    if (d >= 0) return "EASY";
+    return "";
+}
+
+std::string BrowserWord(int d) {
+    if (d <= 25) return "EASY";
+    if (d <= 65) return "NORMAL";
+    return "COMPLEX";
+}
+
+std::string PanelWord(int d) {
+    if (d <= 0) return "NA";
+    if (d < 33) return "EASY";
+    if (d > 34 && d < 66) return "NORMAL";
+    if (d > 66 && d < 99) return "COMPLEX";
+    return "";
+}
+
+bool DifficultyAgrees(int d) {
+    std::string w = ProgressWord(d);
+    return !w.empty() && w == BrowserWord(d) && w == PanelWord(d);
+}
+
+namespace {
+
+std::string LowerLetters(const std::string& s) {
+    std::string out;
+    for (char c : s) out += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : ' ';
+    return " " + out + " ";
+}
+
+bool Has(const std::string& text, const char* phrase) { return text.find(phrase) != std::string::npos; }
+
+int NumberWord(const std::string& w) {
+    static const char* const kWords[] = {"zero",     "one",      "two",       "three",    "four",    "five",
+                                         "six",      "seven",    "eight",     "nine",     "ten",     "eleven",
+                                         "twelve",   "thirteen", "fourteen",  "fifteen",  "sixteen", "seventeen",
+                                         "eighteen", "nineteen", "twenty"};
+    for (int i = 0; i <= 20; ++i)
+        if (w == kWords[i]) return i;
+    if (w == "thirty") return 30;
+    if (!w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; }) && w.size() <= 3)
+        return std::stoi(w);
+    return -1;
+}
+
+}  // namespace
+
+MessageClaims ReadMessageClaims(const std::string& message) {
+    MessageClaims c;
+    // Lines are joined with a blank, so a phrase may run over a line break.
+    std::string m = message;
+    std::replace(m.begin(), m.end(), '[', ' ');
+    std::string t = LowerLetters(m);
+    std::string squeezed;
+    for (char ch : t)
+        if (!(ch == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += ch;
+    t = squeezed;
+    if (Has(t, " no clock ") || Has(t, " no time limit") || Has(t, " no limits ") || Has(t, " without a clock ")) {
+        c.clock = -1;
+    } else if (Has(t, " clock ") || Has(t, " time limit") || Has(t, " timer ") || Has(t, " clocks ")) {
+        c.clock = 1;
+    }
+    if (Has(t, " no limits ") || Has(t, " no invalid")) {
+        c.invalid = -1;
+    } else if (Has(t, " invalid word") || Has(t, " wrong guess") || Has(t, " wrong word")) {
+        c.invalid = 1;
+    }
+    c.last = Has(t, " last one ") || Has(t, " last puzzle ") || Has(t, " final puzzle ") || Has(t, " very top ");
+    // "twenty puzzles", "28 puzzles"
+    size_t at = 0;
+    while ((at = t.find(" puzzles ", at)) != std::string::npos) {
+        size_t start = t.rfind(' ', at - 1);
+        if (start != std::string::npos) {
+            int n = NumberWord(t.substr(start + 1, at - start - 1));
+            if (n > 0) c.puzzles = n;
+        }
+        at += 8;
+    }
+    return c;
+}
+
+bool NearDuplicateBoards(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::set<std::string> sa(a.begin(), a.end());
+    size_t shared = 0;
+    for (const auto& w : std::set<std::string>(b.begin(), b.end())) shared += sa.count(w);
+    size_t smaller = std::min(sa.size(), std::set<std::string>(b.begin(), b.end()).size());
+    return smaller > 0 && shared * 2 > smaller;
+}
+
+bool KeyPlusLetters(const std::string& a, const std::string& b) {
+    const std::string& shorter = a.size() < b.size() ? a : b;
+    const std::string& longer = a.size() < b.size() ? b : a;
+    size_t extra = longer.size() - shorter.size();
+    return extra >= 1 && extra <= 2 && SpelledFrom(shorter, longer);
+}
