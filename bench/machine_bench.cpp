@@ -1,19 +1,48 @@
-// Micro benchmarks of the screen services and of presenting a frame.
+// Benchmarks of the screen services, of presenting a frame, and of what a
+// player waits for: start-up to the menu, a key to the frame it changes, and
+// the wake-ups of a screen that waits for a key.  Without a display the
+// window benchmarks use SDL's dummy video driver (our own work only); under
+// an X server (Xvfb) they include the X server's part.
 #include <benchmark/benchmark.h>
+#include <SDL.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "machine/headless.h"
+#include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "machine/system.h"
+#include "screens/main_menu.h"
+#include "screens/settings.h"
+#include "shell/game_state.h"
+#include "shell/startup.h"
 
-static void Pattern() {
+namespace {
+
+void Pattern() {
     OpenGraphics();
     for (int y = 0; y < kScreenH; ++y)
         for (int x = 0; x < kScreenW; ++x) gScreen.pixels[y][x] = static_cast<uint8_t>((x ^ y) & 3);
 }
 
-static void BM_FullScreenGetAndPut(benchmark::State& state) {
+bool RealMachine(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (StartRealMachine()) return true;
+    state.SkipWithError("no window could be opened");
+    return false;
+}
+
+double CpuSecs() {
+    struct timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+void BM_FullScreenGetAndPut(benchmark::State& state) {
     StartHeadless(".");
     Pattern();
     ImageBlock b = MakeBlock(16004);
@@ -25,7 +54,7 @@ static void BM_FullScreenGetAndPut(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenGetAndPut);
 
-static void BM_FullScreenPaint(benchmark::State& state) {
+void BM_FullScreenPaint(benchmark::State& state) {
     StartHeadless(".");
     OpenGraphics();
     int colour = 1;
@@ -36,19 +65,96 @@ static void BM_FullScreenPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenPaint);
 
-static void BM_PresentFrame(benchmark::State& state) {
-    // Without a display the dummy video driver still gives a window surface.
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!StartRealMachine()) {
-        state.SkipWithError("no window could be opened");
-        return;
-    }
+// A whole new screen drawn into a window of the given inner size: every
+// pixel changes, every other one to a colour unlike its neighbours'.
+void BM_PresentFrame(benchmark::State& state) {
+    if (!RealMachine(state)) return;
+    ResizeWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Pattern();
+    PresentFrame();
     for (auto _ : state) {
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x) gScreen.pixels[y][x] ^= 3;
         ++gScreen.version;
         PresentFrame();
     }
 }
-BENCHMARK(BM_PresentFrame);
+BENCHMARK(BM_PresentFrame)->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// A key arrives as a window event, the poll that takes it returns, a menu's
+// pointer moves, and the next poll shows the frame.
+void BM_KeyToPresentedFrame(benchmark::State& state) {
+    if (!RealMachine(state)) return;
+    ResizeWindow(960, 720);
+    Pattern();
+    while (!InKey().empty()) {
+    }
+    int row = 0;
+    for (auto _ : state) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.text[0] = 'x';
+        SDL_PushEvent(&e);
+        while (InKey().empty()) {
+        }
+        FillBox(40, 50, 70, 182, 0);
+        Locate(row + 9, 9);
+        PrintText("\x10", false);
+        row = (row + 3) % 15;
+        InKey();
+    }
+}
+BENCHMARK(BM_KeyToPresentedFrame)->Unit(benchmark::kMicrosecond);
+
+// A screen that polls for a key with nothing happening, for 3 seconds: how
+// often its polls come back, and the CPU they cost.
+void BM_IdleWakeUps(benchmark::State& state) {
+    if (!RealMachine(state)) return;
+    Pattern();
+    InKey();
+    long polls = 0;
+    double cpu = 0, secs = 0;
+    for (auto _ : state) {
+        double c0 = CpuSecs();
+        auto t0 = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3)) {
+            InKey();
+            ++polls;
+        }
+        secs += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += CpuSecs() - c0;
+    }
+    state.counters["wakeups_per_s"] = polls / secs;
+    state.counters["cpu_percent"] = 100 * cpu / secs;
+}
+BENCHMARK(BM_IdleWakeUps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game from its start to the main menu's first poll for a key, on the
+// headless machine (loading the files is real, the 3-second start-up screen
+// virtual).
+void BM_StartUpToMenu(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "quorvel_bench_game";
+    fs::remove_all(dir);
+    fs::copy(QV_GAME_DIR, dir, fs::copy_options::recursive);
+    fs::remove(dir / "QUORVEL.CFG");
+    fs::remove(dir / "TRACE.TXT");
+    {
+        std::FILE* f = std::fopen((dir / "QUORVEL.CFG").c_str(), "wb");
+        std::fputs(".\r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n", f);
+        std::fclose(f);
+    }
+    for (auto _ : state) {
+        StartHeadless(dir.string());
+        gGame = GameState();
+        gSettings = Settings();
+        gMenuEntered = 0;
+        RunHeadless(GameMain);   // ends when the menu polls and no key is scripted
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_StartUpToMenu)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

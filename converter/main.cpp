@@ -2,4 +2,9 @@
 #include "converter/tindrel.h"
 #include "machine/system.h"
 
-int main(int argc, char** argv) { return RunProgram(argc, argv, &TindrelMain, false); }
+int main(int argc, char** argv) {
+    ProgramSetup setup;
+    setup.windowTitle = "tindrel";   // its preview, when there is a display
+    setup.keepsTrailingBlanks = true;  // scripts compare the report
+    return RunProgram(argc, argv, &TindrelMain, setup);
+}

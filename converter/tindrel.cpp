@@ -95,10 +95,10 @@ void CheckRectangle(float x1, float y1, float x2, float y2) {
 
 // Only colours 0 to 3 exist on the four-colour screen: a bitmap that uses
 // any other palette index cannot be drawn as it was meant.
-void CheckPixelBytes(const std::string& name, const std::vector<uint8_t>& file, const BitmapLayout& layout) {
+void CheckPixelBytes(const std::string& name, const std::vector<uint8_t>& pixels, const BitmapLayout& layout) {
     for (int y = 0; y < layout.height; ++y)
         for (int x = 0; x < layout.width; ++x) {
-            int value = BitmapPixel(file, layout, x, y);
+            int value = pixels[static_cast<size_t>(y) * layout.width + x];
             if (value > 3)
                 FatalError(name + " uses palette index " + Num(value) + " at (" + Num(x) + ", " + Num(y) +
                            "): only indexes 0 to 3 can be drawn; save the four colours as palette entries 0 to 3");
@@ -233,12 +233,14 @@ void RunConverter(const std::string& commandLine) {
     std::vector<uint8_t> file = ReadBitmapFile(bitmapName);
     BitmapLayout layout;
     std::string problem = ReadBitmapLayout(file, layout);
+    std::vector<uint8_t> pixels;
+    if (problem.empty()) problem = DecodePixels(file, layout, pixels);
     if (!problem.empty()) FatalError(bitmapName + " " + problem);
-    CheckPixelBytes(bitmapName, file, layout);
+    CheckPixelBytes(bitmapName, pixels, layout);
     CollectColors(file, layout);
 
     for (int y = 0; y < layout.height; ++y)
-        for (int x = 0; x < layout.width; ++x) SetPoint(x, y, BitmapPixel(file, layout, x, y));
+        for (int x = 0; x < layout.width; ++x) SetPoint(x, y, pixels[static_cast<size_t>(y) * layout.width + x]);
 
     ImageBlock block = MakeBlock(BlockBytes(kScreenW, kScreenH));
     GetBlock(startX, startY, endX, endY, block);

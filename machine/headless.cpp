@@ -99,6 +99,7 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     gMachine.pollStep = 0.005;
     gMachine.polls = 0;
     gMachine.finalText.clear();
+    gMachine.finalTextExact.clear();
     gMachine.endMessage.clear();
     gMachine.commandLine.clear();
     gSteps.clear();

@@ -1,35 +1,51 @@
 #include "machine/keyboard.h"
 
-#include "machine/machine_state.h"
-#include "machine/system.h"
+#include <cmath>
 
-// The longest a poll waits for an event when no key is pending.
-constexpr int kIdleWaitMs = 20;
+#include "machine/machine_state.h"
+#include "machine/screen.h"
+#include "machine/system.h"
+#include "machine/timer.h"
+
+namespace {
+
+// Whether the previous poll found nothing, and the screen as it was then:
+// a poll that follows such a one with nothing drawn in between may sleep.
+bool gPolledEmpty = false;
+uint64_t gVersionPolled = 0;
+
+std::string TakeKey() {
+    std::string k = gMachine.keys.front();
+    gMachine.keys.pop_front();
+    SdlKeyTaken();
+    gPolledEmpty = false;
+    return k;
+}
+
+// Headless: one poll's worth of virtual time and the script steps due then.
+// Returns false when the script has run out.
+bool HeadlessPoll() {
+    ++gMachine.polls;
+    gMachine.virtualNow += gMachine.pollStep;
+    return HeadlessPump();
+}
+
+// Gives up the CPU until an event comes, a frame is due, or the clock reaches
+// a point where a reading the game shows can change; then shows what is due.
+void SleepUntilSomethingChanges() {
+    int ms = MsUntilClockTurns();
+    int due = SdlFrameDueInMs();
+    if (due > 0 && due < ms) ms = due;
+    SdlPumpEvents(ms);
+    PresentIfDue();
+}
+
+}  // namespace
 
 std::string ExtKey(int scanCode) {
     std::string k(1, '\0');
     k += static_cast<char>(scanCode);
     return k;
-}
-
-// Shows what the game drew and handles the window's events; with `idle`, first
-// gives up the CPU for a moment (a key or a due frame wakes the wait at once),
-// so that polling loops stay idle.
-static void ServeWindow(bool idle) {
-    PresentIfDue();
-    if (idle) {
-        int due = SdlFrameDueInMs();
-        SdlPumpEvents(due >= 0 && due < kIdleWaitMs ? (due > 0 ? due : 1) : kIdleWaitMs);
-    }
-    PresentIfDue();
-}
-
-// Headless: one poll's worth of virtual time and the script steps due then.
-// Returns false when the script has run out.
-static bool HeadlessPoll() {
-    ++gMachine.polls;
-    gMachine.virtualNow += gMachine.pollStep;
-    return HeadlessPump();
 }
 
 std::string InKey() {
@@ -44,11 +60,25 @@ std::string InKey() {
         if (!more) HeadlessEndRun();
         return "";
     }
-    ServeWindow(gMachine.keys.empty());
-    if (gMachine.keys.empty()) return "";
-    std::string k = gMachine.keys.front();
-    gMachine.keys.pop_front();
-    return k;
+    // Show what the game drew and take what arrived.  When the game polls
+    // again with nothing pending and nothing drawn, it is waiting: sleep.
+    SdlPumpEvents(0);
+    PresentIfDue();
+    if (gMachine.keys.empty() && gPolledEmpty && gScreen.version == gVersionPolled) SleepUntilSomethingChanges();
+    if (!gMachine.keys.empty()) return TakeKey();
+    gPolledEmpty = true;
+    gVersionPolled = gScreen.version;
+    return "";
+}
+
+void DropPendingKey() {
+    if (gMachine.headless) {
+        InKey();
+        return;
+    }
+    SdlPumpEvents(0);
+    PresentIfDue();
+    if (!gMachine.keys.empty()) TakeKey();
 }
 
 bool KeyPending() {
@@ -57,6 +87,10 @@ bool KeyPending() {
         if (gMachine.keys.empty() && !more) HeadlessEndRun();
         return !gMachine.keys.empty();
     }
-    ServeWindow(true);   // idle even with a key pending: the caller waits for the clock
+    // The caller waits for the clock: sleep until it turns, even with a key
+    // pending.
+    SdlPumpEvents(0);
+    PresentIfDue();
+    SleepUntilSomethingChanges();
     return !gMachine.keys.empty();
 }

@@ -5,6 +5,9 @@
 #include <string>
 
 std::string InKey();
+// Throws away one key that is already pending (typed before a screen asks);
+// never waits for one.
+void DropPendingKey();
 // Whether a key is pending, without taking it.  The machine runs on as on a
 // key poll (the clock moves, the window is served), so a loop that waits for
 // the timer polls with this and leaves the key to be read later.

@@ -8,6 +8,7 @@
 struct ProgramEnd {
     int status = 0;         // process exit status
     std::string message;    // error text for the user; empty on a normal end
+    bool windowClosed = false;  // the player closed the window
 };
 
 [[noreturn]] void EndProgram(int status = 0);

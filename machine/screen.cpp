@@ -1,9 +1,11 @@
 #include "machine/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "machine/machine_state.h"
 #include "machine/program_end.h"
 
 ScreenState gScreen;
@@ -12,8 +14,22 @@ const uint32_t kDisplayRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA00
                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-// Reals are taken to the nearest whole number, halves to the even one.
-static int Round(float v) { return static_cast<int>(std::nearbyint(v)); }
+// Reals are taken to the nearest whole number, halves to the even one.  A
+// value too far off the screen for any drawing to reach it (a NaN too) is
+// kept at a distance, so that no conversion overflows.
+constexpr float kFarAway = 1e6f;
+static int Round(float v) {
+    if (!(v > -kFarAway && v < kFarAway)) return v > 0 ? static_cast<int>(kFarAway) : -static_cast<int>(kFarAway);
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// Lines and circles whose points all lie within this margin of the screen are
+// walked as they are; farther ones are first cut down to the screen.
+constexpr int kWalkMargin = 512;
+
+static bool NearScreen(int x, int y) {
+    return x >= -kWalkMargin && x < kScreenW + kWalkMargin && y >= -kWalkMargin && y < kScreenH + kWalkMargin;
+}
 
 static void Touch() { ++gScreen.version; }
 
@@ -32,6 +48,7 @@ static void ForgetCells(int ax, int ay, int bx, int by) {
 
 void OpenGraphics() {
     std::memset(gScreen.continued, 0, sizeof gScreen.continued);
+    std::memset(gScreen.printedTo, 0, sizeof gScreen.printedTo);
     std::memset(gScreen.pixels, 0, sizeof gScreen.pixels);
     std::memset(gScreen.grid40, 0, sizeof gScreen.grid40);
     gScreen.textMode = false;
@@ -44,6 +61,7 @@ void OpenGraphics() {
 
 void OpenTextScreen() {
     std::memset(gScreen.continued, 0, sizeof gScreen.continued);
+    std::memset(gScreen.printedTo, 0, sizeof gScreen.printedTo);
     std::memset(gScreen.text80, ' ', sizeof gScreen.text80);
     gScreen.textMode = true;
     gScreen.cursorRow = gScreen.cursorCol = 1;
@@ -52,6 +70,7 @@ void OpenTextScreen() {
 
 void ClearScreen() {
     std::memset(gScreen.continued, 0, sizeof gScreen.continued);
+    std::memset(gScreen.printedTo, 0, sizeof gScreen.printedTo);
     if (gScreen.textMode) {
         std::memset(gScreen.text80, ' ', sizeof gScreen.text80);
     } else {
@@ -86,8 +105,40 @@ static void LineInt(int x1, int y1, int x2, int y2, int c) {
     }
 }
 
+// Cuts the segment down to the screen and one pixel around it (Liang and
+// Barsky's way); false when none of it is there.
+static bool ClipToScreen(int& x1, int& y1, int& x2, int& y2) {
+    double ax = x1, ay = y1, dx = double(x2) - x1, dy = double(y2) - y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - (-1), double(kScreenW) - ax, ay - (-1), double(kScreenH) - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    int nx1 = static_cast<int>(std::lround(ax + t0 * dx)), ny1 = static_cast<int>(std::lround(ay + t0 * dy));
+    int nx2 = static_cast<int>(std::lround(ax + t1 * dx)), ny2 = static_cast<int>(std::lround(ay + t1 * dy));
+    x1 = nx1;
+    y1 = ny1;
+    x2 = nx2;
+    y2 = ny2;
+    return true;
+}
+
+static void ClippedLine(int x1, int y1, int x2, int y2, int c) {
+    if (!NearScreen(x1, y1) || !NearScreen(x2, y2))
+        if (!ClipToScreen(x1, y1, x2, y2)) return;
+    LineInt(x1, y1, x2, y2, c);
+}
+
 void DrawLine(float x1, float y1, float x2, float y2, float colour) {
-    LineInt(Round(x1), Round(y1), Round(x2), Round(y2), Round(colour));
+    ClippedLine(Round(x1), Round(y1), Round(x2), Round(y2), Round(colour));
     Touch();
 }
 
@@ -99,8 +150,9 @@ void DrawBox(float x1, float y1, float x2, float y2, float colour) {
     int ax = Round(x1), ay = Round(y1), bx = Round(x2), by = Round(y2), c = Round(colour);
     Order(ax, bx);
     Order(ay, by);
-    for (int x = ax; x <= bx; ++x) { Plot(x, ay, c); Plot(x, by, c); }
-    for (int y = ay; y <= by; ++y) { Plot(ax, y, c); Plot(bx, y, c); }
+    // Only the part of each edge that is on the screen is walked.
+    for (int x = std::max(ax, 0); x <= std::min(bx, kScreenW - 1); ++x) { Plot(x, ay, c); Plot(x, by, c); }
+    for (int y = std::max(ay, 0); y <= std::min(by, kScreenH - 1); ++y) { Plot(ax, y, c); Plot(bx, y, c); }
     Touch();
 }
 
@@ -118,12 +170,44 @@ void FillBox(float x1, float y1, float x2, float y2, float colour) {
     Touch();
 }
 
+// An ellipse too large to walk: each column and each row of the screen
+// that it crosses gets the points where it crosses.
+static void HugeEllipse(int cx, int cy, double rx, double ry, int c) {
+    for (int x = 0; x < kScreenW; ++x) {
+        double u = (x - cx) / rx;
+        if (u < -1 || u > 1) continue;
+        double h = ry * std::sqrt(1 - u * u);
+        for (double y : {cy - h, cy + h})
+            if (y > -1 && y < kScreenH) Plot(x, static_cast<int>(std::lround(y)), c);
+    }
+    for (int y = 0; y < kScreenH; ++y) {
+        double v = (y - cy) / ry;
+        if (v < -1 || v > 1) continue;
+        double w = rx * std::sqrt(1 - v * v);
+        for (double x : {cx - w, cx + w})
+            if (x > -1 && x < kScreenW) Plot(static_cast<int>(std::lround(x)), y, c);
+    }
+}
+
 // Midpoint ellipse: an 8-connected outline, so a 4-connected paint from
 // inside cannot slip through it.
 void DrawCircle(float x, float y, float r, float colour) {
     int cx = Round(x), cy = Round(y), c = Round(colour);
-    double rx = std::fabs(r), ry = std::fabs(r) * 5.0 / 6.0;
+    float far = std::fabs(r);
+    if (!(far < kFarAway)) far = kFarAway;   // NaN and huge radii alike
+    double rx = far, ry = far * 5.0 / 6.0;
     int a = static_cast<int>(std::lround(rx)), b = static_cast<int>(std::lround(ry));
+    // Wholly off the screen: nothing to walk.
+    if (double(cx) + a < 0 || double(cx) - a >= kScreenW || double(cy) + b < 0 || double(cy) - b >= kScreenH) {
+        Touch();
+        return;
+    }
+    if (!NearScreen(cx - a, cy - b) || !NearScreen(cx + a, cy + b)) {
+        if (a == 0 || b == 0) ClippedLine(cx - a, cy - b, cx + a, cy + b, c);
+        else HugeEllipse(cx, cy, a, b, c);
+        Touch();
+        return;
+    }
     auto plot4 = [&](int px, int py) {
         Plot(cx + px, cy + py, c);
         Plot(cx - px, cy + py, c);
@@ -251,6 +335,8 @@ void Locate(int row, int col) {
 static void ScrollUp() {
     std::memmove(gScreen.continued, gScreen.continued + 1, 24 * sizeof(bool));
     gScreen.continued[24] = false;
+    std::memmove(gScreen.printedTo, gScreen.printedTo + 1, 24);
+    gScreen.printedTo[24] = 0;
     if (gScreen.textMode) {
         std::memmove(gScreen.text80[0], gScreen.text80[1], 24 * 80);
         std::memset(gScreen.text80[24], ' ', 80);
@@ -286,6 +372,7 @@ static void PutChar(uint8_t code) {
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) gScreen.pixels[y0 + y][x0 + x] = (g[y] & (0x80 >> x)) ? 3 : 0;
     }
+    if (c > gScreen.printedTo[r - 1]) gScreen.printedTo[r - 1] = static_cast<uint8_t>(c);
     ++gScreen.cursorCol;
 }
 
@@ -293,6 +380,9 @@ void PrintText(const std::string& text, bool lineEnd) {
     for (char ch : text) PutChar(static_cast<uint8_t>(ch));
     if (lineEnd) NextLine();
     Touch();
+    // Text printed while the program works ("Starting..", "...") shows as
+    // it would on the monitor, not only when the program next polls.
+    if (!gMachine.headless) SdlShowProgress();
 }
 
 int CursorRow() { return gScreen.cursorRow; }

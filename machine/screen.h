@@ -18,6 +18,7 @@ struct ScreenState {
     char text80[25][80] = {};       // the text screen's characters
     char grid40[25][40] = {};       // characters printed in the graphics text grid
     bool continued[25] = {};        // the row goes on from the row above (printing wrapped)
+    uint8_t printedTo[25] = {};     // columns of the row that printing reached
     int cursorRow = 1, cursorCol = 1;
     uint8_t colorSelect = 0x20;     // CGA port 3D9h
     uint8_t modeControl = 0x2A;     // CGA port 3D8h

@@ -1,13 +1,15 @@
 // The real machine: an SDL2 window drawn through the plain window surface (no
-// OpenGL), the keyboard, and the speaker as a square wave on the audio device.
+// OpenGL) and the keyboard.  The speaker is in audio_device.cpp.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <sys/time.h>
+#include <time.h>
 #include <vector>
 
 #include "machine/files.h"
@@ -21,12 +23,10 @@
 namespace {
 
 SDL_Window* gWindow = nullptr;
-SDL_AudioDeviceID gAudio = 0;
-constexpr int kAudioRate = 44100;
 uint64_t gPresentedVersion = ~0ull;
 bool gForcePresent = true;
+bool gKeyTaken = false;   // a key went to the game since the last frame
 Uint32 gLastPresent = 0;
-double gSquarePhase = 0;
 constexpr size_t kKeyBufferSize = 16;
 
 // With QUORVEL_LATENCY_LOG set, the time from a key to the first frame that
@@ -120,7 +120,12 @@ void HandleText(const char* text) {
 
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: EndProgram(0);
+        case SDL_QUIT: {
+            // Closing the window ends the program with nothing more to say.
+            ProgramEnd end;
+            end.windowClosed = true;
+            throw end;
+        }
         case SDL_KEYDOWN: HandleKeyDown(e.key); break;
         case SDL_TEXTINPUT: HandleText(e.text.text); break;
         case SDL_WINDOWEVENT:
@@ -134,7 +139,7 @@ void HandleEvent(const SDL_Event& e) {
 
 }  // namespace
 
-bool SdlOpen(bool needsDisplay) {
+bool SdlOpen(const char* title, bool withSound) {
     if (gWindow) return true;
     gLogLatency = std::getenv("QUORVEL_LATENCY_LOG") != nullptr;
     // Without X or Wayland there is no desktop to show a window on (unless a
@@ -143,8 +148,7 @@ bool SdlOpen(bool needsDisplay) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    gWindow = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                               SDL_WINDOW_RESIZABLE);
+    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, SDL_WINDOW_RESIZABLE);
     if (!gWindow) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
@@ -152,27 +156,14 @@ bool SdlOpen(bool needsDisplay) {
     SDL_SetWindowMinimumSize(gWindow, 320, 240);
     SDL_StartTextInput();
     gMachine.sdlVideo = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = kAudioRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        gAudio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (gAudio) {
-            SDL_PauseAudioDevice(gAudio, 0);
-            gMachine.sdlAudio = true;
-        }
-    }
     gForcePresent = true;
     SdlPresent();
+    if (withSound) SdlStartAudio();
     return true;
 }
 
 void SdlClose() {
-    if (gAudio) SDL_CloseAudioDevice(gAudio);
-    gAudio = 0;
-    gMachine.sdlAudio = false;
+    SdlStopAudio();
     if (gWindow) SDL_DestroyWindow(gWindow);
     gWindow = nullptr;
     gMachine.sdlVideo = false;
@@ -188,8 +179,178 @@ void SdlPumpEvents(int waitMs) {
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
-// Scales the screen into the window's surface, 4:3 as a monitor showed it,
-// with black bars where the window has another shape.
+void SdlWaitUntil(double steadySecs, bool keyEnds) {
+    for (;;) {
+        SdlPumpEvents(0);
+        PresentIfDue();
+        if (keyEnds && !gMachine.keys.empty()) return;
+        double left = steadySecs - SteadySecs();
+        if (left <= 0) return;
+        int ms = static_cast<int>(std::ceil(left * 1000));
+        int due = SdlFrameDueInMs();
+        if (due > 0 && due < ms) ms = due;
+        if (!gWindow) {
+            SDL_Delay(static_cast<Uint32>(ms));
+            continue;
+        }
+        SdlPumpEvents(ms);
+    }
+}
+
+void SdlKeyTaken() { gKeyTaken = true; }
+
+// The last screen stays until the player presses a key or closes the window.
+// Keys typed before it showed, and a key still held down, do not count.
+void SdlHoldLastScreen() {
+    if (!gWindow) return;
+    gMachine.keys.clear();
+    gForcePresent = true;
+    SdlPresent();
+    SDL_Event e;
+    for (;;) {
+        if (!SDL_WaitEvent(&e)) return;
+        switch (e.type) {
+            case SDL_QUIT: return;
+            case SDL_KEYDOWN: {
+                SDL_Keycode k = e.key.keysym.sym;
+                bool modifier = k == SDLK_LSHIFT || k == SDLK_RSHIFT || k == SDLK_LCTRL || k == SDLK_RCTRL ||
+                                k == SDLK_LALT || k == SDLK_RALT || k == SDLK_LGUI || k == SDLK_RGUI ||
+                                k == SDLK_CAPSLOCK || k == SDLK_NUMLOCKCLEAR || k == SDLK_MODE;
+                bool windowKey = k == SDLK_F12 || ((e.key.keysym.mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER));
+                if (e.key.repeat || modifier) break;
+                if (windowKey) {
+                    HandleKeyDown(e.key);
+                    break;
+                }
+                return;
+            }
+            case SDL_WINDOWEVENT:
+                HandleEvent(e);
+                break;
+            default: break;
+        }
+        if (gForcePresent) SdlPresent();
+    }
+}
+
+void SdlResizeWindow(int w, int h) {
+    if (!gWindow) return;
+    SDL_SetWindowSize(gWindow, w, h);
+    SdlPumpEvents(0);
+    gForcePresent = true;
+}
+
+// The screen's pixels are shown at one size each, evenly: every screen
+// pixel covers the same area of the window's 4:3 picture, and where a pixel's
+// edge falls inside a window pixel that window pixel mixes the two colours by
+// how much of each it covers.  So rows and columns stay even at any window
+// size, with edges one window pixel soft at most.  Only the rows of the
+// picture whose screen rows changed since the last frame are drawn again.
+namespace {
+
+struct Tap {
+    int src;        // the screen pixel the window pixel starts in
+    int weight;     // 0..256: how much of the next screen pixel it covers
+};
+
+void MakeTaps(std::vector<Tap>& taps, int dst, int src) {
+    taps.resize(dst);
+    for (int i = 0; i < dst; ++i) {
+        int64_t a = int64_t(i) * src, b = int64_t(i + 1) * src;   // in 1/dst of a screen pixel
+        int k = static_cast<int>(a / dst);
+        int64_t edge = int64_t(k + 1) * dst;
+        int w = 0;
+        if (b > edge && k + 1 < src) w = static_cast<int>(((b - edge) * 256 + src / 2) / src);
+        if (src > dst) w = 0;   // shrinking (a small window on the text screen): nearest
+        taps[i] = {k, w};
+    }
+}
+
+// The columns of one screen pixel: a run of window pixels it covers wholly,
+// then at most one that it shares with the next.
+struct Span {
+    int from = 0, to = 0;       // the whole run [from, to)
+    int mixed = -1, weight = 0; // the shared column, and the next pixel's part in it
+};
+
+void MakeSpans(std::vector<Span>& spans, const std::vector<Tap>& taps, int src) {
+    spans.assign(src, Span());
+    for (auto& sp : spans) sp.from = sp.to = -1;
+    for (int x = 0; x < static_cast<int>(taps.size()); ++x) {
+        Span& sp = spans[taps[x].src];
+        if (taps[x].weight) {
+            sp.mixed = x;
+            sp.weight = taps[x].weight;
+        } else {
+            if (sp.from < 0) sp.from = x;
+            sp.to = x + 1;
+        }
+    }
+    for (auto& sp : spans)
+        if (sp.from < 0) sp.from = sp.to = 0;
+}
+
+inline uint32_t Mix(uint32_t a, uint32_t b, int w) {
+    if (w == 0 || a == b) return a;
+    uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
+    uint32_t g = ((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
+std::vector<Tap> gTapsX, gTapsY;
+std::vector<Span> gSpans;
+int gTapsFor[4] = {0, 0, 0, 0};
+std::vector<uint32_t> gOut;
+
+// What the window shows now: each screen row's colour indexes and the
+// colours they stand for.
+uint8_t gShown[kScreenH][640];
+uint32_t gShownRgb[4];
+int gShownWidth = 0;
+bool gShownValid = false;
+
+// Colours mixed without a branch, so that a row of them vectorizes.
+inline uint32_t MixAlways(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
+    uint32_t g = ((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8;
+    return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
+// A row of screen colours spread over the picture's width.  Runs are
+// written eight pixels at a time, past their end into the next run's place
+// (which that run writes next), never past the row's end.
+
+void ScaleColours(const uint32_t* colours, uint32_t* out, int width) {
+    int n = static_cast<int>(gSpans.size());
+    for (int k = 0; k < n; ++k) {
+        const Span& sp = gSpans[k];
+        uint32_t c = colours[k];
+        int x = sp.from;
+        for (; x < sp.to && x + 8 <= width; x += 8)
+            for (int i = 0; i < 8; ++i) out[x + i] = c;
+        for (; x < sp.to; ++x) out[x] = c;
+        if (sp.mixed >= 0) out[sp.mixed] = Mix(c, colours[k + 1], sp.weight);
+    }
+}
+
+// Screen row sy spread over the picture's width; with a weight, mixed with
+// the row below it by that much.
+void ScaleRow(int sy, int weight, uint32_t* out, int width) {
+    uint32_t colours[640];
+    int n = static_cast<int>(gSpans.size());
+    const uint8_t* a = gShown[sy];
+    for (int k = 0; k < n; ++k) colours[k] = gShownRgb[a[k]];
+    if (weight) {
+        uint32_t below[640];
+        const uint8_t* b = gShown[sy + 1];
+        for (int k = 0; k < n; ++k) below[k] = gShownRgb[b[k]];
+        for (int k = 0; k < n; ++k) colours[k] = MixAlways(colours[k], below[k], static_cast<uint32_t>(weight));
+    }
+    ScaleColours(colours, out, width);
+}
+
+}  // namespace
+
 void SdlPresent() {
     if (!gWindow) return;
     SDL_Surface* surf = SDL_GetWindowSurface(gWindow);
@@ -202,83 +363,123 @@ void SdlPresent() {
         dw = H * 4 / 3;
     }
     int ox = (W - dw) / 2, oy = (H - dh) / 2;
-    SDL_LockSurface(surf);
-    Uint32 black = SDL_MapRGB(surf->format, 0, 0, 0);
-    std::vector<int> srcX(dw);
-    for (int x = 0; x < dw; ++x) srcX[x] = x * srcW / dw;
+    bool all = gForcePresent || !gShownValid || srcW != gShownWidth;
+    if (gTapsFor[0] != dw || gTapsFor[1] != dh || gTapsFor[2] != srcW || gTapsFor[3] != srcH) {
+        MakeTaps(gTapsX, dw, srcW);
+        MakeTaps(gTapsY, dh, srcH);
+        MakeSpans(gSpans, gTapsX, srcW);
+        gTapsFor[0] = dw;
+        gTapsFor[1] = dh;
+        gTapsFor[2] = srcW;
+        gTapsFor[3] = srcH;
+        all = true;
+    }
+    // Which screen rows differ from what the window shows.
+    bool dirty[kScreenH];
     uint8_t indexes[640];
     uint32_t rgb[4];
-    Uint32 colours[4];
-    int rowAt = -1;
-    int bpp = surf->format->BytesPerPixel;
-    for (int y = 0; y < H; ++y) {
-        uint8_t* row = static_cast<uint8_t*>(surf->pixels) + y * surf->pitch;
-        auto put = [&](int x, Uint32 v) {
-            if (bpp == 4) reinterpret_cast<Uint32*>(row)[x] = v;
-            else if (bpp == 2) reinterpret_cast<Uint16*>(row)[x] = static_cast<Uint16>(v);
-            else std::memcpy(row + x * bpp, &v, bpp);
-        };
-        if (y < oy || y >= oy + dh) {
-            for (int x = 0; x < W; ++x) put(x, black);
+    for (int sy = 0; sy < srcH; ++sy) {
+        ShownRow(sy, indexes, rgb);
+        if (sy == 0 && std::memcmp(rgb, gShownRgb, sizeof rgb) != 0) {
+            std::memcpy(gShownRgb, rgb, sizeof rgb);
+            all = true;
+        }
+        dirty[sy] = all || std::memcmp(indexes, gShown[sy], srcW) != 0;
+        if (dirty[sy]) std::memcpy(gShown[sy], indexes, srcW);
+    }
+    gShownWidth = srcW;
+    gShownValid = true;
+
+    // Straight 32-bit pixels are written directly; other formats go through
+    // one row at a time.
+    bool direct = surf->format->format == SDL_PIXELFORMAT_RGB888 || surf->format->format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_LockSurface(surf);
+    auto rowAt = [&](int y) { return static_cast<uint8_t*>(surf->pixels) + y * surf->pitch; };
+    auto putRow = [&](int y, int x0, const uint32_t* px, int n) {
+        if (direct) std::memcpy(rowAt(y) + x0 * 4, px, n * sizeof(uint32_t));
+        else SDL_ConvertPixels(n, 1, SDL_PIXELFORMAT_RGB888, px, n * 4, surf->format->format, rowAt(y) + x0 * surf->format->BytesPerPixel, surf->pitch);
+    };
+    if (gForcePresent) {   // the bars stay black between frames
+        std::vector<uint32_t> black(W, 0);
+        for (int y = 0; y < H; ++y) {
+            if (y < oy || y >= oy + dh) putRow(y, 0, black.data(), W);
+            else {
+                if (ox > 0) putRow(y, 0, black.data(), ox);
+                if (W - ox - dw > 0) putRow(y, ox + dw, black.data(), W - ox - dw);
+            }
+        }
+    }
+    std::vector<SDL_Rect> rects;
+    int haveA = -1;                 // the screen row last drawn unmixed,
+    const uint8_t* rowA = nullptr;  // and where
+    gOut.resize(dw);
+    for (int y = 0; y < dh; ++y) {
+        const Tap& t = gTapsY[y];
+        if (!dirty[t.src] && !(t.weight && dirty[t.src + 1])) continue;
+        if (!rects.empty() && rects.back().y + rects.back().h == oy + y) ++rects.back().h;
+        else rects.push_back({ox, oy + y, dw, 1});
+        uint8_t* dst = rowAt(oy + y) + ox * 4;
+        if (direct && t.weight == 0 && haveA == t.src) {
+            std::memcpy(dst, rowA, dw * sizeof(uint32_t));   // the row again
             continue;
         }
-        int sy = (y - oy) * srcH / dh;
-        if (sy != rowAt) {
-            ShownRow(sy, indexes, rgb);
-            for (int i = 0; i < 4; ++i)
-                colours[i] = SDL_MapRGB(surf->format, (rgb[i] >> 16) & 0xFF, (rgb[i] >> 8) & 0xFF, rgb[i] & 0xFF);
-            rowAt = sy;
+        if (direct) {
+            ScaleRow(t.src, t.weight, reinterpret_cast<uint32_t*>(dst), dw);
+        } else {
+            ScaleRow(t.src, t.weight, gOut.data(), dw);
+            putRow(oy + y, ox, gOut.data(), dw);
         }
-        for (int x = 0; x < ox; ++x) put(x, black);
-        for (int x = ox + dw; x < W; ++x) put(x, black);
-        for (int x = 0; x < dw; ++x) put(ox + x, colours[indexes[srcX[x]]]);
+        if (t.weight == 0) {
+            haveA = t.src;
+            rowA = dst;
+        }
     }
     SDL_UnlockSurface(surf);
-    SDL_UpdateWindowSurface(gWindow);
+    if (gForcePresent) {
+        SDL_UpdateWindowSurface(gWindow);
+    } else if (!rects.empty()) {
+        // A few bands are sent as they are; many as the one band round them.
+        if (rects.size() > 8) {
+            SDL_Rect band{ox, rects.front().y, dw, rects.back().y + rects.back().h - rects.front().y};
+            rects.assign(1, band);
+        }
+        SDL_UpdateWindowSurfaceRects(gWindow, rects.data(), static_cast<int>(rects.size()));
+    }
+    std::unique_lock<std::mutex> hold(StderrLock(), std::defer_lock);
+    if (gLogLatency) hold.lock();
     if (gKeyAt != 0 && gScreen.version != gPresentedVersion && gMachine.keys.empty()) {
         double ms = (SDL_GetPerformanceCounter() - gKeyAt) * 1000.0 / SDL_GetPerformanceFrequency();
         std::fprintf(stderr, "key-to-frame %.2f ms\n", ms);
         gKeyAt = 0;
     }
+    if (gLogLatency && gScreen.version != gPresentedVersion) {
+        struct timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        std::fprintf(stderr, "frame %lld.%09ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec);
+    }
     gPresentedVersion = gScreen.version;
     gForcePresent = false;
+    gKeyTaken = false;
     gLastPresent = SDL_GetTicks();
 }
 
+// A changed screen is shown at once after a key; changes that come without
+// one (a clock, an animation) at most once a frame.
 void PresentIfDue() {
-    if (!gWindow) return;
-    if (!gForcePresent && gScreen.version == gPresentedVersion) return;
-    if (SDL_GetTicks() - gLastPresent < 16) return;
-    SdlPresent();
+    int due = SdlFrameDueInMs();
+    if (due == 0) SdlPresent();
+}
+
+void SdlShowProgress() {
+    if (!gWindow || gKeyTaken || gScreen.version == gPresentedVersion) return;
+    if (SDL_GetTicks() - gLastPresent >= 16) SdlPresent();
 }
 
 int SdlFrameDueInMs() {
     if (!gWindow || (!gForcePresent && gScreen.version == gPresentedVersion)) return -1;
+    if (gForcePresent || gKeyTaken) return 0;
     Uint32 since = SDL_GetTicks() - gLastPresent;
     return since >= 16 ? 0 : static_cast<int>(16 - since);
-}
-
-void SdlQueueTone(double freq, double soundSecs, double totalSecs) {
-    if (!gAudio) return;
-    size_t on = static_cast<size_t>(soundSecs * kAudioRate);
-    size_t all = static_cast<size_t>(totalSecs * kAudioRate);
-    std::vector<int16_t> samples(all, 0);
-    double step = freq / kAudioRate;
-    for (size_t i = 0; i < on && i < all; ++i) {
-        gSquarePhase += step;
-        gSquarePhase -= std::floor(gSquarePhase);
-        samples[i] = gSquarePhase < 0.5 ? 3000 : -3000;
-    }
-    SDL_QueueAudio(gAudio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
-}
-
-void SdlClearAudio() {
-    if (gAudio) SDL_ClearQueuedAudio(gAudio);
-}
-
-double SdlQueuedAudioSecs() {
-    if (!gAudio) return 0;
-    return SDL_GetQueuedAudioSize(gAudio) / (2.0 * kAudioRate);
 }
 
 double RealSecondsSinceMidnight() {
@@ -288,4 +489,10 @@ double RealSecondsSinceMidnight() {
     struct tm local;
     localtime_r(&secs, &local);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + tv.tv_usec / 1e6;
+}
+
+double SteadySecs() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
 }

@@ -1,6 +1,5 @@
 #include "machine/sound.h"
 
-#include <chrono>
 #include <cctype>
 #include <cmath>
 
@@ -23,6 +22,9 @@ std::vector<SoundNote> gRendered;
 // Octave 3 starts with middle C; note 0 is the C of octave 0.
 double NoteFreq(int semitone) { return 261.63 * std::pow(2.0, (semitone - 36) / 12.0); }
 
+// On the real machine: when everything handed to the speaker has sounded.
+double gSoundEnd = 0;
+
 void Sound(double freq, double totalSecs) {
     double part = gTune.style == 1 ? 1.0 : gTune.style == 2 ? 0.75 : 0.875;
     double soundSecs = freq > 0 ? totalSecs * part : 0;
@@ -31,24 +33,16 @@ void Sound(double freq, double totalSecs) {
         if (!gTune.background) gMachine.virtualNow += totalSecs;
         return;
     }
-    if (gMachine.sdlAudio) SdlQueueTone(freq, soundSecs, totalSecs);
+    double now = SteadySecs();
+    gSoundEnd = (gSoundEnd > now ? gSoundEnd : now) + totalSecs;
+    SdlQueueTone(freq, soundSecs, totalSecs);
 }
 
-// Foreground tunes return when they have sounded.
-void WaitForTune(double secs) {
+// Foreground tunes return when they (and the notes queued before them) have
+// sounded; keys typed meanwhile stay pending.
+void WaitForTune() {
     if (gMachine.headless) return;
-    if (gMachine.sdlAudio) {
-        while (SdlQueuedAudioSecs() > 0.0) {
-            SdlPumpEvents(5);
-            PresentIfDue();
-        }
-        return;
-    }
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(secs);
-    while (std::chrono::steady_clock::now() < end) {
-        SdlPumpEvents(5);
-        PresentIfDue();
-    }
+    SdlWaitUntil(gSoundEnd, false);
 }
 
 int ReadNumber(const std::string& s, size_t& i, int fallback) {
@@ -73,7 +67,9 @@ double LengthSecs(int length) { return (4.0 / (length > 0 ? length : 4)) * 60.0 
 }  // namespace
 
 void StopSound() {
-    if (gMachine.sdlAudio) SdlClearAudio();
+    if (gMachine.headless) return;
+    gSoundEnd = 0;
+    SdlClearAudio();
 }
 
 void ResetTuneState() { gTune = TuneState(); }
@@ -127,7 +123,7 @@ void PlayTune(const std::string& tune) {
             if (!gTune.background) foreground += secs;
         }
     }
-    if (foreground > 0) WaitForTune(foreground);
+    if (foreground > 0) WaitForTune();
 }
 
 void Beep() {
@@ -138,5 +134,5 @@ void Beep() {
     Sound(800.0, 0.25);
     gTune.background = bg;
     gTune.style = style;
-    WaitForTune(0.25);
+    WaitForTune();
 }

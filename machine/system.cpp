@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "machine/machine_state.h"
@@ -14,6 +15,7 @@
 
 static char* gStackBase = nullptr;
 static bool gDisplayTried = false, gDisplayOk = false;
+static ProgramSetup gSetup;
 
 std::string CommandLine() { return gMachine.commandLine; }
 
@@ -41,43 +43,62 @@ void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
 
 // The final text screen: the text screen's lines when it shows, else the
 // lines printed in the graphics text grid.  Rows that a long line wrapped
-// onto join that line again; trailing blanks and blank lines are dropped.
+// onto join that line again.  The exact form keeps each line as far as
+// printing reached, trailing blanks included; the plain form drops trailing
+// blanks.  Both drop blank lines at the end.
 void CaptureFinalText() {
     gMachine.finalText.clear();
+    gMachine.finalTextExact.clear();
     for (int r = 0; r < 25; ++r) {
         std::string line = gScreen.textMode ? std::string(gScreen.text80[r], 80) : std::string(gScreen.grid40[r], 40);
         for (char& ch : line)
             if (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ch = ' ';
-        if (gScreen.continued[r] && !gMachine.finalText.empty()) gMachine.finalText.back() += line;
-        else gMachine.finalText.push_back(line);
+        std::string exact = line.substr(0, gScreen.printedTo[r]);
+        if (gScreen.continued[r] && !gMachine.finalText.empty()) {
+            gMachine.finalText.back() += line;
+            gMachine.finalTextExact.back() += exact;
+        } else {
+            gMachine.finalText.push_back(line);
+            gMachine.finalTextExact.push_back(exact);
+        }
     }
     for (auto& line : gMachine.finalText)
         while (!line.empty() && line.back() == ' ') line.pop_back();
-    while (!gMachine.finalText.empty() && gMachine.finalText.back().empty()) gMachine.finalText.pop_back();
+    for (auto* text : {&gMachine.finalText, &gMachine.finalTextExact})
+        while (!text->empty() && text->back().find_first_not_of(' ') == std::string::npos) text->pop_back();
 }
 
-std::vector<std::string> FinalTextLines() { return gMachine.finalText; }
+std::vector<std::string> FinalTextLines(bool exact) { return exact ? gMachine.finalTextExact : gMachine.finalText; }
 
 bool DisplayAvailable() {
     if (gMachine.headless) return false;
     if (!gDisplayTried) {
         gDisplayTried = true;
-        gDisplayOk = SdlOpen(false);
+        gDisplayOk = SdlOpen(gSetup.windowTitle, gSetup.usesSound);
     }
     return gDisplayOk;
 }
 
-bool StartRealMachine() {
+bool StartRealMachine(bool withSound) {
     gMachine.headless = false;
+    if (!gDisplayTried) gSetup.usesSound = withSound;
     return DisplayAvailable();
 }
 
 void PresentFrame() { SdlPresent(); }
 
-int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay) {
+void ResizeWindow(int w, int h) { SdlResizeWindow(w, h); }
+
+static bool FinalWaitSkipped() {
+    const char* v = std::getenv(kNoFinalWaitVariable);
+    return v && *v && std::string(v) != "0";
+}
+
+int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup) {
     char base;
     gStackBase = &base;
     gMachine.headless = false;
+    gSetup = setup;
     std::string cl;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) cl += ' ';
@@ -85,24 +106,39 @@ int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay) {
     }
     gMachine.commandLine = cl;
     OpenTextScreen();
-    if (needsDisplay && !DisplayAvailable()) {
+    if (setup.needsDisplay && !DisplayAvailable()) {
         std::fprintf(stderr, "no display available\n");
         return 1;
     }
     int status = 0;
     std::string message;
+    bool closed = false;
     try {
         entry();
     } catch (const ProgramEnd& e) {
         status = e.status;
         message = e.message;
+        closed = e.windowClosed;
     }
     // After an error in graphics mode the screen's text is not the program's
     // last word: only the error goes out.
-    bool textShown = gScreen.textMode || message.empty();
+    bool textShown = !closed && (gScreen.textMode || message.empty());
     CaptureFinalText();
+    const std::vector<std::string>& finalText = setup.keepsTrailingBlanks ? gMachine.finalTextExact : gMachine.finalText;
+    if (!closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped()) {
+        // The player sees the last screen in the window; a script reads it
+        // on standard output at once.
+        WriteFinalText(stdout, stderr, finalText, textShown, message);
+        textShown = false;
+        message.clear();
+        try {
+            SdlHoldLastScreen();
+        } catch (const ProgramEnd&) {
+        }
+    }
     SdlClose();
-    WriteFinalText(stdout, stderr, textShown, message);
+    gDisplayTried = gDisplayOk = false;
+    WriteFinalText(stdout, stderr, finalText, textShown, message);
     return status;
 }
 
@@ -113,15 +149,19 @@ static bool SameTerminal(std::FILE* a, std::FILE* b) {
     return isatty(fa) && isatty(fb) && fstat(fa, &sa) == 0 && fstat(fb, &sb) == 0 && sa.st_rdev == sb.st_rdev;
 }
 
-void WriteFinalText(std::FILE* out, std::FILE* err, bool textShown, const std::string& message) {
+void WriteFinalText(std::FILE* out, std::FILE* err, const std::vector<std::string>& lines, bool textShown,
+                    const std::string& message) {
     bool errorShown = false;
     if (textShown)
-        for (const auto& line : gMachine.finalText) {
+        for (const auto& line : lines) {
             std::fprintf(out, "%s\n", line.c_str());
             errorShown = errorShown || (!message.empty() && line.find(message) != std::string::npos);
         }
     std::fflush(out);
     // A terminal that shows both streams shows the error once.
-    if (!message.empty() && !(errorShown && SameTerminal(out, err))) std::fprintf(err, "%s\n", message.c_str());
-    std::fflush(err);
+    if (!message.empty() && !(errorShown && SameTerminal(out, err))) {
+        std::lock_guard<std::mutex> hold(StderrLock());
+        std::fprintf(err, "%s\n", message.c_str());
+        std::fflush(err);
+    }
 }

@@ -11,24 +11,41 @@ std::string CommandLine();       // the text after the program name
 // the allocator (string space).
 void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace);
 
+// How a program meets its user on the real machine.
+struct ProgramSetup {
+    const char* windowTitle = "";
+    bool needsDisplay = false;      // without a display: "no display available", status 1
+    bool keepsLastScreen = false;   // the last screen stays in the window until a key
+    bool usesSound = false;         // plays tunes on the audio device
+    bool keepsTrailingBlanks = false;  // the final text goes out exactly as printed
+};
+// Set to skip the wait on the last screen (for scripts).
+constexpr const char* kNoFinalWaitVariable = "QUORVEL_NO_FINAL_WAIT";
+
 // Runs a program's entry under the real machine: opens the window (when
-// needsDisplay; without a display prints "no display available" and gives 1),
-// catches ProgramEnd, closes the window and writes the final text screen to
-// standard output.  Returns the exit status.
-int RunProgram(int argc, char** argv, void (*entry)(), bool needsDisplay);
-// Writes the final text screen (when textShown) to `out` and the error
-// message, if any, to `err`; a terminal that shows both streams gets an error
-// already among the lines only once.
-void WriteFinalText(std::FILE* out, std::FILE* err, bool textShown, const std::string& message);
+// needsDisplay; else when the program first asks for one), catches
+// ProgramEnd, keeps the last screen in the window until a key (when
+// keepsLastScreen and not skipped), closes the window and writes the final
+// text screen to standard output.  A window closed by the player ends the
+// program without writing the screen.  Returns the exit status.
+int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup);
+// Writes the final text screen's lines (when textShown) to `out` and the
+// error message, if any, to `err`; a terminal that shows both streams gets an
+// error already among the lines only once.
+void WriteFinalText(std::FILE* out, std::FILE* err, const std::vector<std::string>& lines, bool textShown,
+                    const std::string& message);
 // Whether a window could be opened (used by tools that can do without one).
 bool DisplayAvailable();
-// The lines of the final text screen, as written at the end.
-std::vector<std::string> FinalTextLines();
+// The lines of the final text screen, as written at the end: trailing blanks
+// dropped, or (exact) each line as far as printing reached.
+std::vector<std::string> FinalTextLines(bool exact = false);
 // Lets the window show the latest screen when a frame is due; called by the
 // polling services.
 void PresentIfDue();
-// Opens the window on the real machine (benchmarks and tools); false without
-// a display.
-bool StartRealMachine();
+// Opens the window on the real machine (benchmarks, tools and tests), with
+// the sound device when asked; false without a display.
+bool StartRealMachine(bool withSound = false);
 // Draws the screen into the window now.
 void PresentFrame();
+// Sets the window's inner size in pixels (benchmarks).
+void ResizeWindow(int w, int h);

@@ -1,6 +1,5 @@
 #include "machine/timer.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -49,12 +48,26 @@ void SleepSecs(float secs) {
         HeadlessSleep(secs);
         return;
     }
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(secs);
-    while (std::chrono::steady_clock::now() < end) {
-        SdlPumpEvents(5);
-        PresentIfDue();
-        if (!gMachine.keys.empty()) return;
-    }
+    SdlWaitUntil(SteadySecs() + secs, true);
+}
+
+// The readings the game shows turn at the half seconds: the timer rounded to
+// whole seconds at x.5, the whole seconds and the time of day at x.0.  Each
+// turns at the first tick whose reading lies past the boundary.
+static double TurnAfter(double boundary) {
+    if (boundary >= 86400.0) return 86400.0;   // midnight: the timer goes back to 0
+    double tick = std::floor(boundary * kTicksPerSecond);
+    while (static_cast<float>(tick / kTicksPerSecond) <= static_cast<float>(boundary)) tick += 1;
+    return tick / kTicksPerSecond;
+}
+
+int MsUntilClockTurns() {
+    double now = RealSecondsSinceMidnight();
+    double last = std::floor(now * 2) / 2;
+    double at = TurnAfter(last);
+    if (at <= now) at = TurnAfter(last + 0.5);
+    int ms = static_cast<int>(std::ceil((at - now) * 1000)) + 1;
+    return ms < 1 ? 1 : ms > 600 ? 600 : ms;
 }
 
 // Our own generator: a 32-bit linear congruential sequence, 24 bits of it

@@ -19,7 +19,7 @@ void FileExists(const std::string& name, int16_t& result) { result = static_cast
 int16_t FileExists(const std::string& name) { return static_cast<int16_t>(HostFileExists(name)); }
 
 std::string WaitKey() {
-    InKey();  // a key left pending by an earlier screen is dropped
+    DropPendingKey();  // a key left pending by an earlier screen is dropped
     for (;;) {
         std::string k = InKey();
         if (!k.empty()) return k;
@@ -29,8 +29,10 @@ std::string WaitKey() {
 int16_t CeilDiv(float a, float b) {
     if (b == 0) FatalError("Division by zero");
     float q = a / b;
-    if (q == std::floor(q)) return static_cast<int16_t>(q);
-    return static_cast<int16_t>(std::floor(q) + 1);
+    double up = q == std::floor(q) ? q : std::floor(q) + 1.0;
+    // A 16-bit result cannot hold more, as the platform says.
+    if (!(up >= -32768.0 && up <= 32767.0)) FatalError("Overflow");
+    return static_cast<int16_t>(up);
 }
 
 std::string SplitField(int16_t k, const std::string& separator, const std::string& text) {

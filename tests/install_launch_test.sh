@@ -117,6 +117,12 @@ for k in space n y n e; do
   sleep 0.4
   key "$k"
 done
+# Its last message stays in the window until a key (and is on standard
+# output at once).
+for _ in $(seq 100); do grep -q "Config was saved" "$work/first.out" && break; sleep 0.1; done
+sleep 0.3
+kill -0 "$game" 2>/dev/null || fail "the quick setup's last message did not stay in the window"
+xdotool keydown --window "$window" space   # the window goes at once: no key release to send
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 wait "$game" || fail "the quick setup ended with status $?"
 game=""

@@ -1,6 +1,7 @@
 // The graphics screen: drawing, get and put, the text grid and the colours.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -48,6 +49,55 @@ TEST_F(Screen, LinesIncludeBothEndPoints) {
     EXPECT_EQ(3, GetPoint(5, 7));
     EXPECT_EQ(3, GetPoint(25, 13));
     EXPECT_EQ(21, Count(3));
+}
+
+// Shapes reaching far off the screen draw just their part on it, at the
+// cost of an on-screen one; a NaN anywhere draws what is left or nothing.
+TEST_F(Screen, FarAndNaNCoordinatesDrawOnlyTheirPartOnTheScreen) {
+    const float nan = std::nanf(""), big = 1e9f;
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::function<bool(int x, int y)> lit;   // the pixels of colour 1 afterwards
+    } cases[] = {
+        {"a row across", [=] { DrawLine(-big, 100, big, 100, 1); }, [](int, int y) { return y == 100; }},
+        {"a column across", [=] { DrawLine(7, big, 7, -big, 1); }, [](int x, int) { return x == 7; }},
+        {"a far diagonal", [=] { DrawLine(-1e6f, -1e6f, 1e6f, 1e6f, 1); }, [](int x, int y) { return x == y; }},
+        {"a line from NaN to NaN", [=] { DrawLine(nan, nan, nan, nan, 1); }, [](int, int) { return false; }},
+        {"a box round the screen", [=] { DrawBox(-big, -big, big, big, 1); }, [](int, int) { return false; }},
+        {"a box open to the right", [=] { DrawBox(10, 20, big, 30, 1); },
+         [](int x, int y) { return x >= 10 && ((y == 20 || y == 30) || (x == 10 && y > 20 && y < 30)); }},
+        {"a filled box over all", [=] { FillBox(-big, -big, big, big, 1); }, [](int, int) { return true; }},
+        {"a filled box from NaN", [=] { FillBox(nan, nan, 5, 5, 1); }, [](int x, int y) { return x <= 5 && y <= 5; }},
+        {"a circle round the screen", [=] { DrawCircle(160, 100, big, 1); }, [](int, int) { return false; }},
+        {"a circle of radius NaN", [=] { DrawCircle(160, 100, nan, 1); }, [](int, int) { return false; }},
+        {"a circle far away", [=] { DrawCircle(big, -big, 10, 1); }, [](int, int) { return false; }},
+        {"a circle with a NaN centre", [=] { DrawCircle(nan, 100, 10, 1); }, [](int, int) { return false; }},
+        {"a point far away", [=] { SetPoint(big, nan, 1); }, [](int, int) { return false; }},
+        {"paint from far away", [=] { Paint(-big, nan, 1, 3); }, [](int, int) { return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenGraphics();
+        auto start = std::chrono::steady_clock::now();
+        c.draw();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(ms, 50) << "walked off the screen";
+        int wrong = 0;
+        for (int y = 0; y < kScreenH; ++y)
+            for (int x = 0; x < kScreenW; ++x) wrong += (gScreen.pixels[y][x] == 1) != c.lit(x, y);
+        EXPECT_EQ(0, wrong);
+    }
+    // A huge circle that crosses the screen still shows its arc there.
+    OpenGraphics();
+    DrawCircle(160, 100 + 6000.f * 5 / 6, 6000, 1);
+    EXPECT_EQ(1, GetPoint(160, 100));
+    EXPECT_GT(Count(1), 300);
+    EXPECT_EQ(1, RunHeadless([&] {
+        ImageBlock b = MakeBlock(1028);
+        GetBlock(big, 0, nan, 5, b);
+    }));
+    EXPECT_EQ("Illegal function call", LastEndMessage());
 }
 
 TEST_F(Screen, PaintFromInsideACircleStaysInside) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
 
 #include "machine/files.h"
 #include "machine/headless.h"
@@ -163,17 +164,17 @@ TEST(FinalText, AnErrorAppearsOnceInATerminal) {
     EXPECT_EQ(1, RunHeadless([&] { FatalError(message); }));
     std::FILE* out = ::fdopen(::dup(slave), "w");
     std::FILE* err = ::fdopen(::dup(slave), "w");
-    WriteFinalText(out, err, true, LastEndMessage());
+    WriteFinalText(out, err, FinalTextLines(), true, LastEndMessage());
     EXPECT_EQ(1u, Count(TerminalText(master), message));
 
     std::FILE* errPipe = ::fdopen(pipeFds[1], "w");
-    WriteFinalText(out, errPipe, true, LastEndMessage());
+    WriteFinalText(out, errPipe, FinalTextLines(), true, LastEndMessage());
     EXPECT_EQ(1u, Count(TerminalText(master), message));
     EXPECT_EQ(message + "\n", TerminalText(pipeFds[0]));
 
     // In graphics mode the screen's text is not written: the error goes to
     // standard error only.
-    WriteFinalText(out, err, false, LastEndMessage());
+    WriteFinalText(out, err, FinalTextLines(), false, LastEndMessage());
     EXPECT_EQ(1u, Count(TerminalText(master), message));
     std::fclose(out);
     std::fclose(err);
@@ -297,6 +298,14 @@ TEST(Helpers, CeilDivRoundsTheQuotientUp) {
     EXPECT_EQ(3, CeilDiv(11, 5));
     EXPECT_EQ(-2, CeilDiv(-11, 5));
     EXPECT_EQ(1, RunHeadless([] { CeilDiv(1, 0); }));
+    EXPECT_EQ(32767, CeilDiv(65533, 2));
+    EXPECT_EQ(-32768, CeilDiv(-32768, 1));
+    // A result that 16 bits cannot hold ends the program, never wraps.
+    for (float a : {65535.f, -65538.f, 1e30f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(1, RunHeadless([=] { CeilDiv(a, 2); }));
+        EXPECT_EQ("Overflow", LastEndMessage());
+    }
 }
 
 TEST(Helpers, FileExistsCountsFilesOnly) {

@@ -48,8 +48,12 @@ TEST_F(TindrelPalette, DetectsTheSixPalettesAndTellsTheNearMissesApart) {
         Write("p.bmp", MakeBmp(320, 200, c.palette, Busy));
         ASSERT_EQ(Convert("p.bmp p.pic 0 0 319 199"), 0);
         EXPECT_EQ(gConverter.detectedPalette, c.want);
-        if (c.want != 0) EXPECT_EQ(ScreenRows(), DetectedReport(c.want));
-        else EXPECT_EQ(ScreenRows()[0], "Warning! Palette not detected");
+        if (c.want != 0) {
+            EXPECT_EQ(ScreenRows(), DetectedReport(c.want));
+            EXPECT_EQ(FinalTextLines(true), DetectedReportExact(c.want));
+        } else {
+            EXPECT_EQ(ScreenRows()[0], "Warning! Palette not detected");
+        }
     }
 }
 
@@ -62,6 +66,9 @@ TEST_F(TindrelPalette, NoMatchWarnsListsTheFirstFourColoursAndStillWrites) {
         "Color 0 : R= 10  G= 20 B= 30 Color 1 : R= 0  G= 255 B= 0 "
         "Color 2 : R= 255  G= 0 B= 0 Color 3 : R= 255  G= 255 B= 0 ";
     EXPECT_EQ(ScreenRows(), OnScreen({"Warning! Palette not detected",
+                                      "You may need to manually select a palette in your QBasic code", colours}));
+    // The program's output keeps the colour list whole, its last blank too.
+    EXPECT_EQ(FinalTextLines(true), (std::vector<std::string>{"Warning! Palette not detected",
                                       "You may need to manually select a palette in your QBasic code", colours}));
     ExpectPicture("odd.pic", 0, 0, 320, 200, Busy);
 }
@@ -150,6 +157,13 @@ TEST_F(TindrelPicture, ReadsShortPalettesPaddedRowsAndTopDownBitmaps) {
         {"top-down", 320, 200, Padded(CgaColors(3)), {true}},
         {"top-down, odd width", 243, 131, CgaColors(3), {true}},
         {"124-byte header", 301, 77, Padded(CgaColors(3)), {false, 8, 0, false, 124}},
+        {"4 bits", 320, 200, Padded(CgaColors(3), 16), {false, 4}},
+        {"4 bits, odd width", 317, 200, CgaColors(3), {false, 4}},
+        {"4 bits, top-down, colours-used 0", 243, 131, Padded(CgaColors(3), 16), {true, 4, 0, true}},
+        {"run-length 8 bits", 320, 200, Padded(CgaColors(3)), {false, 8, 1}},
+        {"run-length 8 bits, odd width", 301, 77, CgaColors(3), {false, 8, 1}},
+        {"run-length 4 bits", 320, 200, Padded(CgaColors(3), 16), {false, 4, 2}},
+        {"run-length 4 bits, odd width", 243, 131, CgaColors(3), {false, 4, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +173,49 @@ TEST_F(TindrelPicture, ReadsShortPalettesPaddedRowsAndTopDownBitmaps) {
         EXPECT_EQ(gConverter.detectedPalette, 3);
         ExpectPicture("out.pic", 0, 0, c.w, c.h, Busy);
     }
+}
+
+// Long runs of one colour, capped at 255 a run, and two-colour bitmaps of one
+// bit a pixel.
+TEST_F(TindrelPicture, ReadsLongRunsAndOneBitBitmaps) {
+    Pixels bands = [](int x, int y) { return x < 300 ? (y < 100 ? 2 : 1) : 3; };
+    for (BmpShape shape : {BmpShape{false, 8, 1}, BmpShape{false, 4, 2}}) {
+        SCOPED_TRACE(shape.bits);
+        StartHeadless(root);
+        Write("bands.bmp", MakeBmp(320, 200, Padded(CgaColors(4), 16), bands, shape));
+        ASSERT_EQ(Convert("bands.bmp bands.pic 0 0 319 199"), 0);
+        EXPECT_EQ(gConverter.detectedPalette, 4);
+        ExpectPicture("bands.pic", 0, 0, 320, 200, bands);
+    }
+    Pixels checks = [](int x, int y) { return (x / 3 + y) % 2; };
+    for (bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        StartHeadless(root);
+        Write("mono.bmp", MakeBmp(317, 123, {{0, 0, 0}, {255, 255, 255}}, checks, {topDown, 1}));
+        ASSERT_EQ(Convert("mono.bmp mono.pic 0 0 316 122"), 0);
+        EXPECT_EQ(gConverter.colorCount, 2);
+        ExpectPicture("mono.pic", 0, 0, 317, 123, checks);
+    }
+}
+
+// Run-length data may end a row early, move on by a delta, or end the
+// picture early: the pixels it passes over stay colour 0.
+TEST_F(TindrelPicture, RunLengthSkipsLeaveColourZero) {
+    std::string bmp = MakeBmp(8, 4, CgaColors(2), [](int, int) { return 0; }, {false, 8, 1});
+    bmp.resize(bmp.size() - 4 * 4);   // the made data: one run and an end for each of 4 rows
+    std::string data = {
+        3, 1, 0, 0,                      // bottom row: three of colour 1, then the row ends
+        0, 2, 2, 1,                      // delta: two right, one up
+        0, 3, 2, 3, 2, 0,                // three as they are, padded
+        0, 0, 2, 3,                      // the row ends; two of colour 3 in the next
+        0, 1,                            // the picture ends
+    };
+    bmp += data;
+    Put32(bmp, 2, static_cast<uint32_t>(bmp.size()));
+    Write("skips.bmp", bmp);
+    ASSERT_EQ(Convert("skips.bmp skips.pic 0 0 7 3"), 0);
+    const char* rows[4] = {"33000000", "00232000", "00000000", "11100000"};   // top row first
+    ExpectPicture("skips.pic", 0, 0, 8, 4, [&](int x, int y) { return rows[y][x] - '0'; });
 }
 
 TEST_F(TindrelPicture, ASmallBitmapLeavesTheRestOfTheScreenBlack) {
@@ -171,10 +228,18 @@ TEST_F(TindrelPicture, ASmallBitmapLeavesTheRestOfTheScreenBlack) {
 // picture, not even a part of one.
 TEST_F(TindrelPicture, BadInputEndsWithOneLineAndNoPicture) {
     std::string good = MakeBmp(320, 200, Padded(CgaColors(2)), Busy);
-    BmpShape fourBit;
-    fourBit.bits = 4;
-    BmpShape rle;
-    rle.compression = 1;
+    BmpShape trueColour;
+    trueColour.bits = 24;
+    BmpShape bitFields;
+    bitFields.compression = 3;
+    BmpShape rle4For8;
+    rle4For8.compression = 2;
+    BmpShape topDownRle;
+    topDownRle.topDown = true;
+    topDownRle.compression = 1;
+    std::string cutRle = MakeBmp(320, 200, Padded(CgaColors(2)), Busy, {false, 8, 1});
+    cutRle.resize(cutRle.size() / 2);
+    Put32(cutRle, 2, static_cast<uint32_t>(cutRle.size()));
     BmpShape os2;
     os2.infoSize = 12;
     struct Case {
@@ -187,12 +252,17 @@ TEST_F(TindrelPicture, BadInputEndsWithOneLineAndNoPicture) {
         {"a folder", "folder", "in.bmp out.pic 0 0 9 9", "File not found: in.bmp"},
         {"a text file", "hello, world\r\n", "in.bmp out.pic 0 0 9 9", "in.bmp is not a bitmap"},
         {"empty", "", "in.bmp out.pic 0 0 9 9", "in.bmp is not a bitmap"},
-        {"4 bits", MakeBmp(8, 8, CgaColors(2), Busy, fourBit), "in.bmp out.pic 0 0 9 9",
-         "in.bmp is not an uncompressed 8-bit bitmap (it has 4 bits a pixel)"},
-        {"compressed", MakeBmp(8, 8, CgaColors(2), Busy, rle), "in.bmp out.pic 0 0 9 9",
-         "in.bmp is not an uncompressed 8-bit bitmap (its pixels are compressed)"},
+        {"24 bits", MakeBmp(8, 8, {}, Busy, trueColour), "in.bmp out.pic 0 0 9 9",
+         "in.bmp is not a 1-, 4- or 8-bit palette bitmap (it has 24 bits a pixel)"},
+        {"bit fields", MakeBmp(8, 8, CgaColors(2), Busy, bitFields), "in.bmp out.pic 0 0 9 9",
+         "in.bmp is not a 1-, 4- or 8-bit palette bitmap (its pixels are compressed in a way tindrel cannot read)"},
+        {"4-bit run-length data for 8 bits", MakeBmp(8, 8, CgaColors(2), Busy, rle4For8), "in.bmp out.pic 0 0 9 9",
+         "in.bmp is not a 1-, 4- or 8-bit palette bitmap (its pixels are compressed in a way tindrel cannot read)"},
+        {"top-down run-length", MakeBmp(8, 8, CgaColors(2), Busy, topDownRle), "in.bmp out.pic 0 0 9 9",
+         "in.bmp is not a sound bitmap (a top-down bitmap cannot be run-length encoded)"},
+        {"run-length data cut short", cutRle, "in.bmp out.pic 0 0 9 9", "in.bmp is shorter than its header says"},
         {"OS/2 header", MakeBmp(8, 8, CgaColors(2), Busy, os2), "in.bmp out.pic 0 0 9 9",
-         "in.bmp is not an uncompressed 8-bit bitmap (its header is of the old OS/2 kind)"},
+         "in.bmp is not a 1-, 4- or 8-bit palette bitmap (its header is of the old OS/2 kind)"},
         {"truncated", good.substr(0, good.size() - 321), "in.bmp out.pic 0 0 9 9", "in.bmp is shorter than its header says"},
         {"too wide", MakeBmp(321, 2, CgaColors(2), Busy), "in.bmp out.pic 0 0 9 9",
          "in.bmp is 321x2 pixels, larger than the 320x200 screen"},

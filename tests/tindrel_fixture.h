@@ -13,6 +13,7 @@
 #include "machine/headless.h"
 #include "machine/image_block.h"
 #include "machine/screen.h"
+#include "machine/system.h"
 #include "render/picture_file.h"
 #include "tests/test_support.h"
 
@@ -43,9 +44,9 @@ inline std::vector<ColorRgb> Padded(std::vector<ColorRgb> colours, size_t entrie
 // How a made bitmap is stored.
 struct BmpShape {
     bool topDown = false;
-    int bits = 8;
-    int compression = 0;
-    bool clrUsedZero = false;   // colours-used field 0 (meaning 256) instead of the count
+    int bits = 8;               // 1, 4 and 8 are packed; other sizes get zero bytes
+    int compression = 0;        // 1 with 8 bits and 2 with 4 bits: run-length encoded
+    bool clrUsedZero = false;   // colours-used field 0 (meaning all) instead of the count
     int infoSize = 40;
 };
 
@@ -53,14 +54,63 @@ inline void Put32(std::string& s, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-// An 8-bit bitmap of w x h pixels as drawing programs store it: rows padded
-// to four bytes, bottom-up unless shape.topDown.
+// Run-length data of a picture, rows bottom-up, as drawing programs write
+// it: runs of three or more alike as a count and value, other stretches of
+// three or more as they are (padded to an even number of bytes), the rest as
+// short runs; each row ends with 0 0, the picture with 0 1.
+inline std::string RunLengthData(int w, int h, int bits, const std::function<int(int x, int y)>& pixel) {
+    std::string out;
+    auto byte = [&](int v) { out += static_cast<char>(v); };
+    for (int up = 0; up < h; ++up) {
+        int y = h - 1 - up;
+        auto runAt = [&](int i) {
+            int n = 1;
+            while (i + n < w && n < 255 && pixel(i + n, y) == pixel(i, y)) ++n;
+            return n;
+        };
+        int i = 0;
+        while (i < w) {
+            int run = runAt(i);
+            if (run >= 3 || w - i < 3) {
+                byte(run);
+                byte(bits == 4 ? pixel(i, y) * 17 : pixel(i, y));
+                i += run;
+                continue;
+            }
+            int j = i;
+            while (j < w && j - i < 254 && runAt(j) < 3) ++j;
+            if (j - i < 3) {
+                for (; i < j; ++i) {
+                    byte(1);
+                    byte(bits == 4 ? pixel(i, y) << 4 : pixel(i, y));
+                }
+                continue;
+            }
+            byte(0);
+            byte(j - i);
+            size_t start = out.size();
+            for (int k = i; k < j; k += bits == 4 ? 2 : 1)
+                byte(bits == 4 ? (pixel(k, y) << 4) | (k + 1 < j ? pixel(k + 1, y) : 0) : pixel(k, y));
+            if ((out.size() - start) % 2) byte(0);
+            i = j;
+        }
+        byte(0);
+        byte(up + 1 < h ? 0 : 1);
+    }
+    return out;
+}
+
+// A bitmap of w x h pixels as drawing programs store it: rows padded to four
+// bytes, bottom-up unless shape.topDown, or run-length encoded.
 inline std::string MakeBmp(int w, int h, const std::vector<ColorRgb>& palette, const Pixels& pixel,
                            const BmpShape& shape = {}) {
-    size_t rowBytes = (static_cast<size_t>(w) + 3) / 4 * 4;
+    size_t rowBytes = (static_cast<size_t>(w) * shape.bits + 31) / 32 * 4;
     size_t paletteAt = 14 + shape.infoSize;
     size_t pixelsAt = paletteAt + 4 * palette.size();
-    std::string s(pixelsAt + rowBytes * h, '\0');
+    bool runLength = (shape.compression == 1 && shape.bits == 8) || (shape.compression == 2 && shape.bits == 4);
+    std::string data = runLength ? RunLengthData(w, h, shape.bits, pixel) : std::string(rowBytes * h, '\0');
+    std::string s(pixelsAt, '\0');
+    s += data;
     s[0] = 'B';
     s[1] = 'M';
     Put32(s, 2, static_cast<uint32_t>(s.size()));
@@ -71,7 +121,7 @@ inline std::string MakeBmp(int w, int h, const std::vector<ColorRgb>& palette, c
     s[26] = 1;
     s[28] = static_cast<char>(shape.bits);
     Put32(s, 30, shape.compression);
-    Put32(s, 34, static_cast<uint32_t>(rowBytes * h));
+    Put32(s, 34, static_cast<uint32_t>(data.size()));
     Put32(s, 46, shape.clrUsedZero ? 0 : static_cast<uint32_t>(palette.size()));
     // Later header kinds carry colour masks and a colour space here.
     for (size_t i = 54; i < paletteAt; ++i) s[i] = static_cast<char>(0x40 + i % 32);
@@ -80,9 +130,14 @@ inline std::string MakeBmp(int w, int h, const std::vector<ColorRgb>& palette, c
         s[paletteAt + 4 * i + 1] = static_cast<char>(palette[i].green);
         s[paletteAt + 4 * i + 2] = static_cast<char>(palette[i].red);
     }
+    if (runLength || (shape.bits != 1 && shape.bits != 4 && shape.bits != 8)) return s;
     for (int y = 0; y < h; ++y) {
         int row = shape.topDown ? y : h - 1 - y;
-        for (int x = 0; x < w; ++x) s[pixelsAt + row * rowBytes + x] = static_cast<char>(pixel(x, y));
+        for (int x = 0; x < w; ++x) {
+            size_t at = pixelsAt + row * rowBytes + x * shape.bits / 8;
+            int shift = 8 - shape.bits * (x % (8 / shape.bits) + 1);
+            s[at] = static_cast<char>(s[at] | (pixel(x, y) << shift));
+        }
     }
     return s;
 }
@@ -184,6 +239,10 @@ protected:
     // The report's lines for a detected palette.
     static std::vector<std::string> DetectedReport(int p) {
         return {"Detected Palette:  " + std::to_string(p), "Use the following QBasic code:" + PaletteStatement(p)};
+    }
+    // The same lines as standard output carries them, trailing blanks kept.
+    static std::vector<std::string> DetectedReportExact(int p) {
+        return {"Detected Palette:  " + std::to_string(p) + " ", "Use the following QBasic code:" + PaletteStatement(p)};
     }
 
     // Loads a written picture with the game's loader and checks that it holds

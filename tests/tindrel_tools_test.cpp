@@ -114,7 +114,8 @@ TEST_F(TindrelTools, PillowBitmaps) {
 
 // ImageMagick writes 8-bit bitmaps for colour maps of more than 16 entries
 // (always 256 entries then), by default with the 124-byte header, so the
-// pixels start 1162 bytes in; four-colour maps it writes with 4 bits a pixel.
+// pixels start 1162 bytes in; four-colour maps it writes with 4 bits a pixel,
+// two-colour ones with 1, and run-length encoded ones with 8.
 TEST_F(TindrelTools, ImageMagickBitmaps) {
     if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not installed (Debian package imagemagick)";
     std::vector<PaletteCase> cases = PaletteCases();
@@ -129,6 +130,9 @@ TEST_F(TindrelTools, ImageMagickBitmaps) {
     Write("four.miff", Miff(320, 200, CgaColors(2), Busy));
     commands += " && convert odd.miff -compress none ODD.BMP && convert four.miff -compress none four.bmp";
     commands += " && convert m1.miff -compress RLE BMP3:rle.bmp";
+    Pixels checks = [](int x, int y) { return (x / 3 + y) % 2; };
+    Write("mono.miff", Miff(317, 123, {{0, 0, 0}, {255, 255, 255}}, checks));
+    commands += " && convert mono.miff -compress none mono.bmp";
     Shell(commands);
     std::string first = ReadHostFile(Host("m0.bmp"));
     ASSERT_GT(first.size(), 14u);
@@ -147,13 +151,28 @@ TEST_F(TindrelTools, ImageMagickBitmaps) {
     EXPECT_EQ(gConverter.detectedPalette, 2);
     ExpectPicture("odd.pic", 0, 0, 303, 77, Busy);
 
+    // Four-colour maps, 4 bits a pixel, and run-length encoded ones read as
+    // the same picture.
+    std::string four = ReadHostFile(Host("four.bmp"));
+    ASSERT_GT(four.size(), 30u);
+    EXPECT_EQ(four[28], 4);
     StartHeadless(root);
-    EXPECT_EQ(Convert("four.bmp four.pic 0 0 319 199"), 1);
-    EXPECT_EQ(LastEndMessage(), "four.bmp is not an uncompressed 8-bit bitmap (it has 4 bits a pixel)");
+    ASSERT_EQ(Convert("four.bmp four.pic 0 0 319 199"), 0);
+    EXPECT_EQ(gConverter.detectedPalette, 2);
+    ExpectPicture("four.pic", 0, 0, 320, 200, Busy);
+    std::string rle = ReadHostFile(Host("rle.bmp"));
+    ASSERT_GT(rle.size(), 34u);
+    EXPECT_EQ(rle[30], 1);
     StartHeadless(root);
-    EXPECT_EQ(Convert("rle.bmp rle.pic 0 0 319 199"), 1);
-    EXPECT_EQ(LastEndMessage(), "rle.bmp is not an uncompressed 8-bit bitmap (its pixels are compressed)");
-    EXPECT_FALSE(HostExists(Host("four.pic")) || HostExists(Host("rle.pic")));
+    ASSERT_EQ(Convert("rle.bmp rle.pic 0 0 319 199"), 0);
+    EXPECT_EQ(gConverter.detectedPalette, cases[1].want);
+    ExpectPicture("rle.pic", 0, 0, 320, 200, Busy);
+    // Two-colour maps it writes with 1 bit a pixel.
+    EXPECT_EQ(ReadHostFile(Host("mono.bmp"))[28], 1);
+    StartHeadless(root);
+    ASSERT_EQ(Convert("mono.bmp mono.pic 0 0 316 122"), 0);
+    EXPECT_EQ(gConverter.colorCount, 2);
+    ExpectPicture("mono.pic", 0, 0, 317, 123, checks);
 }
 
 // The program itself, as a script runs it: errors go to standard error as
@@ -186,7 +205,7 @@ TEST_F(TindrelTools, TheProgramsStatusAndOutput) {
     // Without a display the report follows at once.
     Write("fine.bmp", MakeBmp(320, 200, Padded(CgaColors(5)), Busy));
     EXPECT_EQ(run("FINE.BMP Fine.Pic 0 0 319 199"), 0);
-    EXPECT_EQ(ReadHostFile(Host("out.txt")), "Detected Palette:  5\nUse the following QBasic code:OUT 985,32:OUT 984,46\n");
+    EXPECT_EQ(ReadHostFile(Host("out.txt")), "Detected Palette:  5 \nUse the following QBasic code:OUT 985,32:OUT 984,46\n");
     EXPECT_EQ(ReadHostFile(Host("err.txt")), "");
     ExpectPicture("fine.pic", 0, 0, 320, 200, Busy);
 }

@@ -1,53 +1,48 @@
 #!/usr/bin/env bash
-# Measures the real game in its SDL window under Xvfb: time until the window
-# is mapped, CPU while the main menu waits for a key, key-to-frame latency and
-# peak resident memory.  Needs xvfb and xdotool (installed when missing).
+# Measures the real game in its SDL window under a private Xvfb, beside the
+# floor (a bare SDL2 program that waits on events) in the same run: the time
+# until the window is mapped (from the X server's MapNotify), the first frame,
+# the CPU and wake-ups while the main menu waits for a key, key-to-frame
+# latency (from sending the X key event to the frame shown) and peak memory.
+# Needs xvfb (installed when missing) and the build's tools/window_probe.
 #
-#   bash tools/measure_window.sh [build-folder]
+#   bash tools/measure_window.sh [build-folder] [runs]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$here/build}"
-for p in xvfb xdotool; do
+build="$(cd "${1:-$here/build}" && pwd)"
+runs="${2:-1}"
+probe="$build/tools/window_probe/window_probe"
+floor="$build/tools/window_probe/sdl_floor"
+for p in xvfb; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || {
     sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
     $sudo apt-get update -qq
     $sudo apt-get install -y -qq --no-install-recommends "$p"; }
 done
+[ -x "$probe" ] && [ -x "$floor" ] || { echo "build the tools first: cmake --build $build" >&2; exit 1; }
 
 work="$(mktemp -d)"
-trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=""
+cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
 cp -r "$build/game/." "$work/"
 printf '.\r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n' > "$work/QUORVEL.CFG"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Our own X server on a display number it picks itself (-displayfd): never
+# one that another server holds.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-sleep 1
-export DISPLAY=$display QUORVEL_LATENCY_LOG=1 SDL_AUDIODRIVER=dummy
+for _ in $(seq 100); do [ -s "$work/display" ] && break; kill -0 "$xvfb" 2>/dev/null || break; sleep 0.05; done
+if ! [ -s "$work/display" ]; then
+  echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1
+fi
+export DISPLAY=":$(head -1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
 
 cd "$work"
-start=$(date +%s.%N)
-./quorvel 2>"$work/stderr.log" &
-game=$!
-until xdotool search --onlyvisible --name Quorvel >/dev/null 2>&1; do sleep 0.005; done
-mapped=$(date +%s.%N)
-echo "window mapped after: $(awk -v a="$start" -v b="$mapped" 'BEGIN {printf "%.3f", b - a}') s (target 0.1 s)"
-
-sleep 5   # the start-up screen, then the main menu waits for a key
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$game/stat"; }
-c0=$(cpu); t0=$(date +%s.%N)
-sleep 10
-c1=$(cpu); t1=$(date +%s.%N)
-echo "idle CPU on the main menu: $(awk -v c0="$c0" -v c1="$c1" -v k="$ticks" -v t0="$t0" -v t1="$t1" \
-  'BEGIN {printf "%.2f", 100 * (c1 - c0) / k / (t1 - t0)}') % of a core (target 1 %)"
-
-win=$(xdotool search --onlyvisible --name Quorvel | head -1)
-for i in 1 2 3 4 5 6; do
-  xdotool key --window "$win" Down
-  sleep 0.3
+for run in $(seq "$runs"); do
+  echo "== run $run: floor (bare SDL2 program waiting on events)"
+  timeout 60 "$probe" --settle 1 --idle 10 --keys 6 -- "$floor"
+  echo "== run $run: quorvel (main menu)"
+  QUORVEL_LATENCY_LOG=1 timeout 60 "$probe" --settle 5 --idle 10 --keys 6 -- ./quorvel
 done
-grep "key-to-frame" "$work/stderr.log" | awk '{s += $2; if ($2 > m) m = $2; n++} END {
-  if (n) printf "key to frame: mean %.2f ms, worst %.2f ms over %d keys (target one frame, 16.7 ms)\n", s / n, m, n
-  else print "key to frame: no measurement" }'
-echo "peak resident memory: $(awk '/VmHWM/ {print $2, $3}' "/proc/$game/status") (target 20 MB)"

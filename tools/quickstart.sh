@@ -9,7 +9,7 @@
 #   bash tools/quickstart.sh test     build and run all tests (CTest)
 #   bash tools/quickstart.sh build    build only
 #   bash tools/quickstart.sh sanitize every test under AddressSanitizer and
-#                                     UndefinedBehaviorSanitizer (in build-sanitize)
+#                                     UndefinedBehaviorSanitizer (in build-san)
 #   bash tools/quickstart.sh fuzz [SECONDS]
 #                                     every fuzz target for SECONDS each (600),
 #                                     built with clang and libFuzzer (in build-fuzz)
@@ -26,7 +26,7 @@ options=()
 case "$what" in
   play | test | build) ;;
   sanitize)
-    build="${QUORVEL_BUILD:-$here/build-sanitize}"
+    build="${QUORVEL_BUILD:-$here/build-san}"
     options=(-DQUORVEL_SANITIZE=ON)
     ;;
   fuzz)

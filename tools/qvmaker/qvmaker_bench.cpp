@@ -1,4 +1,5 @@
-// Timings of the puzzle maker: the sub-words of 200 key words, and making the
+// Timings of the puzzle maker: the sub-words of 200 seven-letter key words
+// (the longest a puzzle's key word is, the most sub-words), and making the
 // whole shipped set (512 puzzles and the collections of the plan).
 #include <benchmark/benchmark.h>
 
@@ -42,7 +43,7 @@ void BM_LoadWordLists(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWordLists)->Unit(benchmark::kMillisecond);
 
-void BM_SubWordsOf200Keys(benchmark::State& state) {
+void BM_SubWordsOf200SevenLetterKeys(benchmark::State& state) {
     const Lists& l = Shared();
     if (!l.ok) {
         state.SkipWithError("SCOWL lists missing");
@@ -50,14 +51,14 @@ void BM_SubWordsOf200Keys(benchmark::State& state) {
     }
     std::vector<std::string> keys;
     for (const auto& e : l.index.entries)
-        if (e.word.size() >= 5 && keys.size() < 200) keys.push_back(e.word);
+        if (e.word.size() == 7 && keys.size() < 200) keys.push_back(e.word);
     for (auto _ : state) {
         size_t n = 0;
         for (const auto& k : keys) n += SubWords(l.index, k).size();
         benchmark::DoNotOptimize(n);
     }
 }
-BENCHMARK(BM_SubWordsOf200Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubWordsOf200SevenLetterKeys)->Unit(benchmark::kMillisecond);
 
 void BM_MakeShippedSet(benchmark::State& state) {
     const Lists& l = Shared();
