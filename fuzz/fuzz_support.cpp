@@ -132,9 +132,18 @@ std::map<std::string, std::string> Files() {
     return out;
 }
 
+// A save's new file is named for its file and this process:
+// "<file>.<process>-<serial>.tmp" (a picture the converter is asked to call
+// "x.tmp" is none).
 bool TempLeft() {
-    for (const auto& e : fs::recursive_directory_iterator(Folder()))
-        if (e.path().extension() == ".tmp") return true;
+    const std::string mark = "." + std::to_string(::getpid()) + "-";
+    for (const auto& e : fs::recursive_directory_iterator(Folder())) {
+        std::string name = e.path().filename().string();
+        size_t at = name.rfind(mark);
+        if (at == std::string::npos || e.path().extension() != ".tmp") continue;
+        std::string serial = name.substr(at + mark.size(), name.size() - 4 - at - mark.size());
+        if (!serial.empty() && serial.find_first_not_of("0123456789") == std::string::npos) return true;
+    }
     return false;
 }
 

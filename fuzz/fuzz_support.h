@@ -29,7 +29,8 @@ std::vector<std::string> Parts(const uint8_t* data, size_t size, size_t count);
 
 // Every file below the scratch folder with its bytes.
 std::map<std::string, std::string> Files();
-// Whether a new file of a save (".tmp") is left anywhere.
+// Whether a new file of a save ("<file>.<process>-<serial>.tmp") is left
+// anywhere.
 bool TempLeft();
 
 // Runs a piece of the game; its exit status (0 when it ran through).

@@ -1,5 +1,5 @@
-// A puzzle file, read by the start-up summary and by the loader: both accept
-// or refuse the same files, and what they read agrees.
+// A puzzle file, read by the start-up summary and by the loader: the summary
+// takes every file the loader takes, and what they read agrees.
 #include "fuzz/fuzz_support.h"
 #include "library/puzzle_library.h"
 
@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string summary;
     int summarized = Run([&] { summary = SummarizePuzzle("FUZZ"); });
     int loaded = Run([] { LoadPuzzle("FUZZ"); });
-    Require(summarized == loaded, "the summary and the loader accept the same files");
+    // The loader also checks that each word fits the board; the summary
+    // only counts.
+    if (loaded == 0) Require(summarized == 0, "the summary takes every file the loader takes");
     Require(Get("PUZZLES/FUZZ.QVP") == file, "reading never changes the file");
     if (loaded != 0) return 0;
     const PuzzleRecord& p = gPuzzle;
