@@ -114,7 +114,12 @@ TEST_F(GameTest, EachOutcomeGoesWhereItShould) {
     ScriptKey(kEsc);
     ScriptKeys("x");
     EXPECT_EQ(0, RunHeadless(GameMain));
-    EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
+    std::vector<std::string> lines = FinalTextLines();
+    ASSERT_EQ(4u, lines.size());   // no word found: no speed line
+    EXPECT_EQ("Thanks for playing Quorvel..", lines[0]);
+    EXPECT_EQ("[Session Statistics]", lines[1]);
+    EXPECT_EQ(0u, lines[2].find("Play Time:  1 Minutes ")) << lines[2];
+    EXPECT_EQ("Valid Words Found: 0", lines[3]);
     EXPECT_EQ("Letter 7", gPuzzle.PuzzleName);
     EXPECT_GE(gGame.SessionSecs, 60);
 }

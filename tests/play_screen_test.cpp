@@ -484,6 +484,13 @@ TEST_F(PlayTest, TheSidePanelFollowsTheClockAndTheWords) {
     for (int s = 1; s <= 3; ++s) {
         ScriptWaitSecs(1);
         ScriptCall([&seen] { seen.push_back(ReadSmall(278, 35, 2)); });
+        if (s == 1) {
+            ScriptCall([this] {
+                // Item 4 at 1.666667: floor(98.33333 / 100 x 37) = 36 pixels of bar stay.
+                EXPECT_EQ(gPuzzle.FrameColor, Pixel(276 + 35, 31));
+                EXPECT_EQ(0, Pixel(276 + 36, 31));
+            });
+        }
     }
     ScriptCall([this] {
         // Item 4 after 3 of 60 seconds: (100 - 5) / 100 x 37 = 35 pixels of bar stay.

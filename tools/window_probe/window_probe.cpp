@@ -1,6 +1,7 @@
 // Runs a program under the X server of $DISPLAY and measures it from outside:
 //
-//   window_probe [--settle S] [--idle S] [--keys N] -- program [args...]
+//   window_probe [--settle S] [--idle S] [--keys N] [--path KEYS] [--key KEYS]
+//                -- program [args...]
 //
 // - window mapped: from the start of the program to the X server's MapNotify
 //   for its first top-level window;
@@ -9,8 +10,11 @@
 // - then waits --settle seconds (the start-up screen) and, over --idle
 //   seconds, counts the CPU time and the wake-ups (context switches of all
 //   its threads) of the program while it waits for a key;
-// - key to frame: sends --keys presses of the Down key to the window, one
-//   every 300 ms, each timed from sending it to the next frame line;
+// - --path: after the settle time, keys sent one every 500 ms to reach the
+//   screen to measure (X key names, comma-separated: "Down,Return,Return");
+// - key to frame: sends --keys presses of --key (default Down) to the
+//   window, one every 300 ms, each timed from sending its last key to the
+//   next frame line (--key "w,a,g,e,Return" types a word and submits it);
 // - peak memory: the program's peak resident set.
 // Prints one "name: value" line per figure and ends the program.
 #include <X11/Xlib.h>
@@ -150,15 +154,28 @@ void SendKey(Display* dpy, Window w, KeySym sym) {
 int main(int argc, char** argv) {
     double settle = 5, idle = 10;
     int keys = 6;
+    std::vector<KeySym> path, measured = {XK_Down};
+    auto keyList = [](const char* text) {
+        std::vector<KeySym> out;
+        std::string all = text, name;
+        std::istringstream in(all);
+        while (std::getline(in, name, ','))
+            if (KeySym k = XStringToKeysym(name.c_str()); k != NoSymbol) out.push_back(k);
+        return out;
+    };
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc) break;
         if (!std::strcmp(argv[i], "--settle")) settle = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--idle")) idle = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--keys")) keys = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--path")) path = keyList(argv[++i]);
+        else if (!std::strcmp(argv[i], "--key")) measured = keyList(argv[++i]);
     }
     if (i + 1 >= argc) {
-        std::fprintf(stderr, "usage: window_probe [--settle S] [--idle S] [--keys N] -- program [args...]\n");
+        std::fprintf(stderr,
+                     "usage: window_probe [--settle S] [--idle S] [--keys N] [--path KEYS] [--key KEYS] "
+                     "-- program [args...]\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
@@ -218,6 +235,10 @@ int main(int argc, char** argv) {
     if (first > 0) std::printf("first frame: %.1f ms\n", (first - start) * 1000);
 
     Drain(settle);
+    for (KeySym k : path) {
+        SendKey(dpy, window, k);
+        Drain(0.5);
+    }
     long hz = sysconf(_SC_CLK_TCK);
     long c0 = CpuTicks(gChild), w0 = ContextSwitches(gChild);
     double t0 = Now();
@@ -229,9 +250,13 @@ int main(int argc, char** argv) {
 
     std::vector<double> lat;
     for (int k = 0; k < keys; ++k) {
+        for (size_t m = 0; m + 1 < measured.size(); ++m) {
+            SendKey(dpy, window, measured[m]);
+            Drain(0.05);
+        }
         gFrames.clear();
         double sent = Now();
-        SendKey(dpy, window, XK_Down);
+        SendKey(dpy, window, measured.back());
         double shown = NextFrame(sent, 1);
         if (shown > 0) lat.push_back((shown - sent) * 1000);
         Drain(0.3);
