@@ -56,13 +56,24 @@ void PrintUsage() {
     for (const char* line : kUsage) PrintText(line, true);
 }
 
+// No bitmap tindrel can draw comes near this size: one of up to 320x200
+// pixels, with the largest header, a full palette and its pixels run-length
+// encoded at their worst, takes a fraction of it.
+constexpr long kLargestBitmapFile = 4L << 20;
+
 // Reads the whole bitmap; a missing or unreadable file ends the program
-// with the file services' own message.
+// with the file services' own message.  A file too large to be one is
+// refused from its first bytes, before it is read.
 std::vector<uint8_t> ReadBitmapFile(const std::string& name) {
     DosFile file;
     FileOpen(file, name, FileMode::BinaryInput);
     long length = FileLength(file);
     std::vector<uint8_t> bytes;
+    if (length > kLargestBitmapFile) {
+        FileReadBytes(file, bytes, 2);
+        if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') FatalError(name + " is not a bitmap");
+        FatalError(name + " is larger than any bitmap of up to 320x200 pixels (" + std::to_string(length) + " bytes)");
+    }
     if (length > 0 && !FileReadBytes(file, bytes, static_cast<size_t>(length)))
         FatalError("Cannot read the bitmap " + name);
     FileClose(file);
@@ -215,6 +226,8 @@ void RunConverter(const std::string& commandLine) {
     OpenWithCgaPalette(palette, background, false);
 
     if (pictureName.empty()) FatalError("No picture file name given (the second field is empty)");
+    if (SameFile(bitmapName, pictureName))
+        FatalError("The picture file " + pictureName + " is the bitmap itself: give the picture another name");
     CheckRectangle(startX, startY, endX, endY);
 
     std::vector<uint8_t> file = ReadBitmapFile(bitmapName);

@@ -89,7 +89,7 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
         }
         std::string puzzle = LineField(entries[r], 1);
         if (LineField(line, 1) != puzzle)
-            UnreadableProgress(dosName, r, "names \"" + LineField(line, 1) + "\" where the collection has \"" +
+            UnreadableProgress(dosName, r, "names \"" + ShownText(LineField(line, 1)) + "\" where the collection has \"" +
                                                puzzle + "\"");
         std::string mark = line.substr(std::min(line.size(), puzzle.size() + 1));
         if (line.size() == puzzle.size() || (mark != "" && mark != "#"))

@@ -50,9 +50,9 @@ static void ReadOpeningLines(DosFile& file, const std::string& dosName, std::str
     std::string why;
     if (!SplitHeaderLine(lines[0], header, why)) FatalError(DataError(dosName, 1, why));
     if (!IsFolderFreeName(header[2]))
-        FatalError(DataError(dosName, 1, "picture name \"" + header[2] + "\" names a folder"));
+        FatalError(DataError(dosName, 1, "picture name \"" + ShownText(header[2]) + "\" names a folder"));
     if (!IsFolderFreeName(header[5]))
-        FatalError(DataError(dosName, 1, "pattern name \"" + header[5] + "\" names a folder"));
+        FatalError(DataError(dosName, 1, "pattern name \"" + ShownText(header[5]) + "\" names a folder"));
 }
 
 // The next word line (blank lines skipped), checked; false at the end of the

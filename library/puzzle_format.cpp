@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "machine/numform.h"
+#include "machine/program_end.h"
 
 bool IsPlainBaseName(const std::string& name) {
     if (name.empty()) return false;
@@ -15,7 +16,7 @@ bool IsPlainBaseName(const std::string& name) {
 }
 
 std::string NotPlainName(const std::string& what, const std::string& name) {
-    return what + " \"" + name + "\" is not a plain file base name (letters, digits, \"_\" and \"-\" only)";
+    return what + " \"" + ShownText(name) + "\" is not a plain file base name (letters, digits, \"_\" and \"-\" only)";
 }
 
 bool NameAbsent(const std::string& name) { return name.empty() || name == "N"; }
@@ -80,12 +81,12 @@ bool ParseWordLine(const std::string& line, WordLine& out, std::string& whyNot) 
     std::string position = line.substr(bar1 + 1, bar2 - bar1 - 1);
     size_t comma = position.find(',');
     if (comma == std::string::npos) {
-        whyNot = "word line position \"" + position + "\" without its \",\" between row and column";
+        whyNot = "word line position \"" + ShownText(position) + "\" without its \",\" between row and column";
         return false;
     }
     std::string rowText = position.substr(0, comma), colText = position.substr(comma + 1);
     if (!Fits16(rowText) || !Fits16(colText)) {
-        whyNot = "word line position \"" + position + "\" is out of range";
+        whyNot = "word line position \"" + ShownText(position) + "\" is out of range";
         return false;
     }
     out.word = line.substr(0, bar1);

@@ -188,7 +188,15 @@ void SdlClearAudio() {
     gWake.notify_one();
 }
 
+// g++ tells of the address sanitizer by __SANITIZE_ADDRESS__, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define QV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(QV_ADDRESS_SANITIZER)
 // The sanitizer build: memory the SDL library and the D-Bus library it uses
 // keep to the end of the program (device lists, a connection) is not ours to
 // free.

@@ -1,29 +1,380 @@
 #include "machine/files.h"
 
-#include <dirent.h>
-#include <strings.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 
+#include "machine/folder_cache.h"
 #include "machine/numform.h"
 #include "machine/program_end.h"
 #ifdef __EMSCRIPTEN__
 #include "machine/web_host.h"
 #endif
 
-static std::string gRoot = ".";
-static bool gFailBeforeRename = false;
-static bool gHostPaths = false;
+namespace {
+
+std::string gRoot = ".";
+bool gFailBeforeRename = false;
+bool gHostPaths = false;
+constexpr size_t kReadChunk = 16384;
+constexpr size_t kWriteChunk = 65536;
+
+// ---- The test hook and the system calls it can fail ----
+
+struct Failure {
+    int countdown = 0;
+    int error = 0;
+};
+Failure gFailures[static_cast<int>(FileOp::Count)];
+
+// True, with errno set, when the test hook fails this operation.
+bool Injected(FileOp op) {
+    Failure& f = gFailures[static_cast<int>(op)];
+    if (f.countdown <= 0 || --f.countdown > 0) return false;
+    errno = f.error;
+    return true;
+}
+
+int SysOpen(const std::string& path, int flags, mode_t mode = 0666) {
+    if (Injected(FileOp::Open)) return -1;
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int SysStat(const std::string& path, struct stat& st) {
+    if (Injected(FileOp::Status)) return -1;
+    return ::stat(path.c_str(), &st);
+}
+
+ssize_t SysRead(int fd, char* into, size_t count) {
+    if (Injected(FileOp::Read)) return -1;
+    ssize_t n;
+    do n = ::read(fd, into, count);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool SysWriteAll(int fd, const char* bytes, size_t count) {
+    while (count > 0) {
+        if (Injected(FileOp::Write)) return false;
+        ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int SysSync(int fd) {
+    if (Injected(FileOp::Sync)) return -1;
+    return ::fsync(fd);
+}
+
+int SysRename(const std::string& from, const std::string& to) {
+    if (Injected(FileOp::Rename)) return -1;
+    return ::rename(from.c_str(), to.c_str());
+}
+
+// ---- Messages ----
+
+// The platform's message for what the system reports.
+const char* PlatformMessage(int err) {
+    switch (err) {
+        case ENOSPC: case EDQUOT: case EFBIG: return "Disk full";
+        case EACCES: case EPERM: case EROFS: case ETXTBSY: case EBUSY: return "Permission denied";
+        case ENOENT: return "File not found";
+        case ENOTDIR: case ELOOP: return "Path not found";
+        case ENAMETOOLONG: case EINVAL: case EILSEQ: return "Bad file name";
+        case EMFILE: case ENFILE: return "Too many files";
+        case ENOMEM: return "Out of memory";
+        case EXDEV: return "Rename across disks";
+        case ENXIO: case ENODEV: case ENOMEDIUM: return "Disk not ready";
+        case EISDIR: return "Path/File access error";
+        case EEXIST: return "File already exists";
+        case ETIMEDOUT: return "Device timeout";
+        default: return "Device I/O error";
+    }
+}
+
+[[noreturn]] void FileFailure(const std::string& why, const std::string& dosName) { FatalError(why + ": " + dosName); }
+
+// An error the system reported: the platform's message, the name, then the
+// system's own reason.  missingIsPath: a missing entry is a missing folder
+// (when creating).
+[[noreturn]] void SystemFailure(int err, const std::string& dosName, bool missingIsPath = false) {
+    std::string why = err == ENOENT && missingIsPath ? "Path not found" : PlatformMessage(err);
+    std::string reason = std::strerror(err);
+    FatalError(why + ": " + dosName + (reason == why ? "" : " (" + reason + ")"));
+}
+
+// ---- Names ----
+
+// The parts of a DOS name: ".\save\X.PRR" -> {"save", "X.PRR"}.
+std::vector<std::string> NameParts(const std::string& dosName) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : dosName) {
+        if (c == '\\' || c == '/') {
+            if (!cur.empty() && cur != ".") parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty() && cur != ".") parts.push_back(cur);
+    return parts;
+}
+
+// Control characters (NUL among them) make no file name.
+bool BadName(const std::string& dosName) {
+    for (char c : dosName)
+        if (static_cast<unsigned char>(c) < 32) return true;
+    return false;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ---- Replacing a file ----
+
+// The new files being written now by this program.
+std::set<std::string> gLiveTemps;
+unsigned gTempSerial = 0;
+
+// "QUORVEL.CFG" -> "QUORVEL.CFG.<process>-<serial>.tmp": no two saves, of
+// this program or another, share a name.
+std::string TempName(const std::string& path) {
+    return path + "." + std::to_string(::getpid()) + "-" + std::to_string(++gTempSerial) + ".tmp";
+}
+
+// The process that wrote a new file for `base`, from its name; 0 if the name
+// is not one of those.
+long TempOwner(const std::string& name, const std::string& base) {
+    if (name.size() <= base.size() + 5 || name.compare(0, base.size() + 1, base + ".") != 0) return 0;
+    if (name.compare(name.size() - 4, 4, ".tmp") != 0) return 0;
+    std::string middle = name.substr(base.size() + 1, name.size() - base.size() - 5);
+    size_t dash = middle.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == middle.size()) return 0;
+    for (size_t i = 0; i < middle.size(); ++i)
+        if (i != dash && !std::isdigit(static_cast<unsigned char>(middle[i]))) return 0;
+    if (dash > 9) return 0;
+    return std::atol(middle.substr(0, dash).c_str());
+}
+
+// New files that an earlier run left behind (it stopped before renaming
+// them): their process has ended, or it is this one and no longer writes them.
+void RemoveLeftoverTemps(const std::string& path) {
+    std::string folder = FolderOf(path), base = BaseOf(path);
+    for (const std::string& name : FolderNamesNow(folder)) {
+        long owner = TempOwner(name, base);
+        if (owner <= 0) continue;
+        std::string leftover = folder + "/" + name;
+        bool ours = owner == ::getpid();
+        bool running = ours || ::kill(static_cast<pid_t>(owner), 0) == 0 || errno == EPERM;
+        if ((ours && !gLiveTemps.count(leftover)) || !running) ::unlink(leftover.c_str());
+    }
+}
+
+void DropTemp(DosFile& file) {
+    if (file.tempPath.empty()) return;
+    ::unlink(file.tempPath.c_str());
+    gLiveTemps.erase(file.tempPath);
+    file.tempPath.clear();
+}
+
+// A file the player made read-only (no write permission for anyone), or one
+// this program may not write.
+void RefuseReadOnly(const std::string& path, const struct stat& st, const std::string& dosName) {
+    if ((st.st_mode & 0222) == 0) FileFailure("Permission denied", dosName);
+    if (::access(path.c_str(), W_OK) != 0) SystemFailure(errno, dosName);
+}
+
+// ---- Reading ----
+
+// The next byte, or -1 at the end of the file.  A failed read ends the
+// program.
+int Peek(DosFile& f) {
+    if (f.at < f.buffer.size()) return static_cast<unsigned char>(f.buffer[f.at]);
+    if (f.fd < 0 || f.atEnd || f.writing) return -1;
+    f.buffer.resize(kReadChunk);
+    ssize_t n = SysRead(f.fd, f.buffer.data(), kReadChunk);
+    if (n < 0) {
+        int err = errno;
+        f.buffer.clear();
+        SystemFailure(err, f.dosName);
+    }
+    f.buffer.resize(static_cast<size_t>(n));
+    f.at = 0;
+    if (n == 0) {
+        f.atEnd = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(f.buffer[0]);
+}
+
+void Skip(DosFile& f) { ++f.at; }
+
+[[noreturn]] void TooLong(DosFile& f) {
+    FatalError(f.dosName + " line " + std::to_string(f.lineNo + 1) + ": longer than " +
+               std::to_string(kLongestLine) + " characters");
+}
+
+bool AtFileEnd(int c) { return c < 0 || c == 0x1A; }
+
+void SkipBlanks(DosFile& f, bool alsoLineEnds) {
+    for (;;) {
+        int c = Peek(f);
+        if (c == ' ' || c == '\t' || (alsoLineEnds && (c == '\r' || c == '\n'))) {
+            if (c == '\n') ++f.lineNo;
+            Skip(f);
+            continue;
+        }
+        return;
+    }
+}
+
+// After an item: a comma or a line end is consumed.
+void EndItem(DosFile& f) {
+    SkipBlanks(f, false);
+    int c = Peek(f);
+    if (c == ',') {
+        Skip(f);
+    } else if (c == '\r') {
+        Skip(f);
+        if (Peek(f) == '\n') Skip(f);
+        ++f.lineNo;
+    } else if (c == '\n') {
+        Skip(f);
+        ++f.lineNo;
+    }
+}
+
+// ---- Writing ----
+
+void Flush(DosFile& f) {
+    if (f.buffer.empty()) return;
+    bool ok = SysWriteAll(f.fd, f.buffer.data(), f.buffer.size());
+    int err = errno;
+    f.buffer.clear();
+    if (!ok) SystemFailure(err, f.dosName);
+}
+
+void Write(DosFile& f, const std::string& bytes) {
+    if (f.fd < 0 || !f.writing) FatalError("Bad file mode: " + f.dosName);
+    f.buffer += bytes;
+    if (f.buffer.size() >= kWriteChunk) Flush(f);
+}
+
+void OpenForReading(DosFile& f) {
+    for (int attempt = 0;; ++attempt) {
+        f.fd = SysOpen(f.hostPath, O_RDONLY);
+        if (f.fd >= 0) break;
+        int err = errno;
+        if (err != ENOENT) SystemFailure(err, f.dosName);
+        if (attempt > 0) FileFailure("File not found", f.dosName);
+        // A kept folder listing named a file that has gone since: look again.
+        ForgetFolders();
+        std::string why;
+        f.hostPath = HostPath(f.dosName, false, &why);
+        if (f.hostPath.empty()) FileFailure(why, f.dosName);
+    }
+    struct stat st;
+    if (::fstat(f.fd, &st) != 0) SystemFailure(errno, f.dosName);
+    if (S_ISDIR(st.st_mode)) FileFailure("File not found", f.dosName);
+    f.length = static_cast<long>(st.st_size);
+}
+
+void OpenForWriting(DosFile& f, FileMode mode) {
+    struct stat st;
+    bool exists = SysStat(f.hostPath, st) == 0;
+    if (!exists && errno != ENOENT) SystemFailure(errno, f.dosName, true);
+    if (exists && S_ISDIR(st.st_mode)) FileFailure("Path/File access error", f.dosName);
+    if (exists) RefuseReadOnly(f.hostPath, st, f.dosName);
+    f.writing = true;
+    if (mode != FileMode::Replace) {
+        int flags = O_WRONLY | O_CREAT | (mode == FileMode::Append ? O_APPEND : O_TRUNC);
+        f.fd = SysOpen(f.hostPath, flags);
+        if (f.fd < 0) SystemFailure(errno, f.dosName, true);
+        FolderEntryAdded(f.hostPath);
+        return;
+    }
+    RemoveLeftoverTemps(f.hostPath);
+    f.replace = true;
+    for (int tries = 0;; ++tries) {
+        std::string temp = TempName(f.hostPath);
+        f.fd = SysOpen(temp, O_WRONLY | O_CREAT | O_EXCL);
+        if (f.fd >= 0) {
+            f.tempPath = temp;
+            gLiveTemps.insert(temp);
+            break;
+        }
+        if (errno != EEXIST || tries == 100) SystemFailure(errno, f.dosName, true);
+    }
+    if (exists && ::fchmod(f.fd, st.st_mode & 07777) != 0) SystemFailure(errno, f.dosName);
+}
+
+}  // namespace
 
 void AllowHostPaths(bool allow) { gHostPaths = allow; }
 
-void SetGameRoot(const std::string& hostFolder) { gRoot = hostFolder.empty() ? "." : hostFolder; }
+void SetGameRoot(const std::string& hostFolder) {
+    gRoot = hostFolder.empty() ? "." : hostFolder;
+    ForgetFolders();
+}
+
 const std::string& GameRoot() { return gRoot; }
+
+void FailFileOperation(FileOp op, int nth, int systemError) {
+    gFailures[static_cast<int>(op)] = Failure{nth, systemError};
+}
+
 void FailNextReplaceBeforeRename(bool fail) { gFailBeforeRename = fail; }
+
+void ClearFileFailures() {
+    for (Failure& f : gFailures) f = Failure{};
+    gFailBeforeRename = false;
+}
+
+DosFile::~DosFile() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    DropTemp(*this);
+}
+
+std::string HostPath(const std::string& dosName, bool forCreate, std::string* whyNot) {
+    std::string why;
+    std::string path;
+    if (BadName(dosName)) {
+        why = "Bad file name";
+    } else {
+        std::string start = gRoot;
+        if (gHostPaths && !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\')) start = "";
+        path = ResolveParts(start, NameParts(dosName), forCreate, gHostPaths, why);
+    }
+    if (whyNot) *whyNot = why;
+    return path;
+}
 
 // In the browser a finished file goes on to the page's storage at once.
 static void FileFinished(const std::string& hostPath, bool removed = false) {
@@ -36,270 +387,158 @@ static void FileFinished(const std::string& hostPath, bool removed = false) {
 #endif
 }
 
-DosFile::~DosFile() {
-    if (handle) std::fclose(handle);
-    handle = nullptr;
-    if (replace && !tempPath.empty()) ::unlink(tempPath.c_str());
-}
-
-// The parts of a DOS name: ".\save\X.PRR" -> {"save", "X.PRR"}.
-static std::vector<std::string> NameParts(const std::string& dosName) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : dosName) {
-        if (c == '\\' || c == '/') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(cur);
-    std::vector<std::string> out;
-    for (auto& p : parts)
-        if (!p.empty() && p != ".") out.push_back(p);
-    return out;
-}
-
-static bool IsDir(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-static bool Exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-// Finds an entry of a folder whose name matches without regard to case; the
-// exact spelling wins when it exists.
-static bool MatchEntry(const std::string& folder, const std::string& name, std::string& found) {
-    if (Exists(folder + "/" + name)) {
-        found = name;
-        return true;
-    }
-    DIR* d = ::opendir(folder.empty() ? "/" : folder.c_str());
-    if (!d) return false;
-    bool ok = false;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-            break;
-        }
-    }
-    ::closedir(d);
-    return ok;
-}
-
-std::string HostPath(const std::string& dosName, bool forCreate, std::string* whyNot) {
-    std::vector<std::string> parts = NameParts(dosName);
-    std::string path = gRoot;
-    if (gHostPaths && !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\')) path = "";
-    if (parts.empty()) {
-        if (whyNot) *whyNot = "File not found";
-        return "";
-    }
-    for (size_t i = 0; i < parts.size(); ++i) {
-        bool last = i + 1 == parts.size();
-        if (parts[i] == ".." && gHostPaths && !last) {
-            path += "/..";
-            continue;
-        }
-        if (parts[i] == "..") {  // never leaves the game's folder
-            if (whyNot) *whyNot = "Path not found";
-            return "";
-        }
-        std::string found;
-        if (MatchEntry(path, parts[i], found)) {
-            path += "/" + found;
-            if (!last && !IsDir(path)) {
-                if (whyNot) *whyNot = "Path not found";
-                return "";
-            }
-        } else if (last && forCreate) {
-            path += "/" + parts[i];
-        } else {
-            if (whyNot) *whyNot = last ? "File not found" : "Path not found";
-            return "";
-        }
-    }
-    return path;
-}
-
-[[noreturn]] static void FileFailure(const std::string& why, const std::string& dosName) {
-    FatalError(why + ": " + dosName);
-}
-
 void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
-    if (file.handle) FileClose(file);
+    if (file.fd >= 0) FileClose(file);
     file.dosName = dosName;
-    file.replace = false;
+    file.replace = file.writing = file.atEnd = false;
     file.tempPath.clear();
-    std::string why;
+    file.buffer.clear();
+    file.at = 0;
+    file.lineNo = 0;
+    file.length = 0;
     bool reading = mode == FileMode::Input || mode == FileMode::BinaryInput;
-    std::string path = HostPath(dosName, !reading, &why);
-    if (path.empty()) FileFailure(why, dosName);
-    if (reading && IsDir(path)) FileFailure("File not found", dosName);
-    file.hostPath = path;
-    file.writing = !reading;
-    const char* how = "rb";
-    switch (mode) {
-        case FileMode::Input:
-        case FileMode::BinaryInput: how = "rb"; break;
-        case FileMode::Output:
-        case FileMode::BinaryOutput: how = "wb"; break;
-        case FileMode::Append: how = "ab"; break;
-        case FileMode::Replace: how = "wb"; break;
-    }
-    std::string openPath = path;
-    if (mode == FileMode::Replace) {
-        file.replace = true;
-        file.tempPath = path + ".new";
-        openPath = file.tempPath;
-    }
-    file.handle = std::fopen(openPath.c_str(), how);
-    if (!file.handle) {
-        if (errno == ENOENT) FileFailure(reading ? "File not found" : "Path not found", dosName);
-        FileFailure(errno == EACCES ? "Permission denied" : "Disk not ready", dosName);
-    }
+    std::string why;
+    file.hostPath = HostPath(dosName, !reading, &why);
+    if (file.hostPath.empty()) FileFailure(why, dosName);
+    if (reading) OpenForReading(file);
+    else OpenForWriting(file, mode);
 }
 
 void FileClose(DosFile& file) {
-    if (!file.handle) return;
-    bool failed = std::fflush(file.handle) != 0;
-    if (file.replace) failed = failed || ::fsync(::fileno(file.handle)) != 0;
-    failed = std::fclose(file.handle) != 0 || failed;
-    file.handle = nullptr;
-    if (file.replace) {
-        std::string temp = file.tempPath;
-        if (failed) {
-            ::unlink(temp.c_str());
-            file.tempPath.clear();
-            FileFailure("Disk full", file.dosName);
-        }
-        if (gFailBeforeRename) {
-            gFailBeforeRename = false;
-            file.tempPath.clear();   // the new file stays, as after a crash
-            EndProgram(1);
-        }
-        if (::rename(temp.c_str(), file.hostPath.c_str()) != 0) {
-            ::unlink(temp.c_str());
-            file.tempPath.clear();
-            FileFailure("Permission denied", file.dosName);
-        }
-        file.tempPath.clear();
-        file.replace = false;
-    } else if (failed) {
-        FileFailure("Disk full", file.dosName);
+    if (file.fd < 0) return;
+    int err = 0;
+    if (file.writing) {
+        if (!file.buffer.empty() && !SysWriteAll(file.fd, file.buffer.data(), file.buffer.size())) err = errno;
+        file.buffer.clear();
+        if (!err && file.replace && SysSync(file.fd) != 0) err = errno;
     }
-    if (file.writing) FileFinished(file.hostPath);
+    int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0 && !err && file.writing) err = errno;
+    if (!file.replace) {
+        bool wrote = file.writing;
+        file.writing = false;
+        if (err) SystemFailure(err, file.dosName);
+        if (wrote) FileFinished(file.hostPath);
+        return;
+    }
+    if (err) {
+        DropTemp(file);
+        SystemFailure(err, file.dosName);
+    }
+    if (gFailBeforeRename) {
+        gFailBeforeRename = false;
+        gLiveTemps.erase(file.tempPath);
+        file.tempPath.clear();   // the new file stays, as after a crash
+        EndProgram(1);
+    }
+    if (SysRename(file.tempPath, file.hostPath) != 0) {
+        err = errno;
+        DropTemp(file);
+        SystemFailure(err, file.dosName);
+    }
+    gLiveTemps.erase(file.tempPath);
+    file.tempPath.clear();
+    file.replace = file.writing = false;
+    FolderEntryAdded(file.hostPath);
+    FileFinished(file.hostPath);
 }
 
-static int Peek(FILE* f) {
-    int c = std::fgetc(f);
-    if (c != EOF) std::ungetc(c, f);
-    return c;
-}
-
-bool FileEof(DosFile& file) {
-    if (!file.handle) return true;
-    int c = Peek(file.handle);
-    return c == EOF || c == 0x1A;
-}
+bool FileEof(DosFile& file) { return AtFileEnd(Peek(file)); }
 
 bool FileReadLine(DosFile& file, std::string& line) {
     line.clear();
     if (FileEof(file)) return false;
     for (;;) {
-        int c = std::fgetc(file.handle);
-        if (c == EOF || c == 0x1A) {
-            if (c == 0x1A) std::ungetc(c, file.handle);
-            break;
-        }
+        int c = Peek(file);
+        if (AtFileEnd(c)) break;
+        Skip(file);
         if (c == '\n') break;
         if (c == '\r') {
-            if (Peek(file.handle) == '\n') std::fgetc(file.handle);
+            if (Peek(file) == '\n') Skip(file);
             break;
         }
+        if (line.size() == kLongestLine) TooLong(file);
         line += static_cast<char>(c);
     }
+    ++file.lineNo;
     return true;
 }
 
 long FileLength(DosFile& file) {
-    if (!file.handle) return 0;
-    long at = std::ftell(file.handle);
-    std::fseek(file.handle, 0, SEEK_END);
-    long len = std::ftell(file.handle);
-    std::fseek(file.handle, at, SEEK_SET);
-    return len;
-}
-
-static void SkipBlanks(FILE* f, bool alsoLineEnds) {
-    for (;;) {
-        int c = Peek(f);
-        if (c == ' ' || c == '\t' || (alsoLineEnds && (c == '\r' || c == '\n'))) {
-            std::fgetc(f);
-            continue;
-        }
-        return;
-    }
-}
-
-// After an item: a comma or a line end is consumed.
-static void EndItem(FILE* f) {
-    SkipBlanks(f, false);
-    int c = Peek(f);
-    if (c == ',') {
-        std::fgetc(f);
-    } else if (c == '\r') {
-        std::fgetc(f);
-        if (Peek(f) == '\n') std::fgetc(f);
-    } else if (c == '\n') {
-        std::fgetc(f);
-    }
+    if (file.fd < 0) return 0;
+    if (!file.writing) return file.length;
+    struct stat st;
+    if (::fstat(file.fd, &st) != 0) SystemFailure(errno, file.dosName);
+    return static_cast<long>(st.st_size) + static_cast<long>(file.buffer.size());
 }
 
 bool FileReadItemText(DosFile& file, std::string& item) {
     item.clear();
-    if (!file.handle) return false;
-    SkipBlanks(file.handle, false);
+    if (file.fd < 0) return false;
+    SkipBlanks(file, false);
     if (FileEof(file)) return false;
     for (;;) {
-        int c = Peek(file.handle);
-        if (c == EOF || c == 0x1A || c == ',' || c == '\r' || c == '\n') break;
-        item += static_cast<char>(std::fgetc(file.handle));
+        int c = Peek(file);
+        if (AtFileEnd(c) || c == ',' || c == '\r' || c == '\n') break;
+        if (item.size() == kLongestLine) TooLong(file);
+        item += static_cast<char>(c);
+        Skip(file);
     }
     while (!item.empty() && item.back() == ' ') item.pop_back();
-    EndItem(file.handle);
+    EndItem(file);
     return true;
 }
 
-bool FileReadItemNumber(DosFile& file, float& value) {
+bool DecimalNumber(const std::string& text, double& value) {
+    // [sign] digits [. digits] [E|D [sign] digits], at least one digit before
+    // the exponent.
+    size_t i = 0, n = text.size();
+    auto digits = [&] {
+        size_t from = i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i - from;
+    };
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t mantissa = digits();
+    if (i < n && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    std::string plain = text.substr(0, i);
+    if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        ++i;
+        size_t signAt = i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+        plain += "e" + text.substr(signAt, i - signAt);
+    }
+    if (i != n) return false;
+    value = std::strtod(plain.c_str(), nullptr);
+    return true;
+}
+
+ItemRead FileReadItemNumber(DosFile& file, float& value) {
     value = 0;
-    if (!file.handle) return false;
-    SkipBlanks(file.handle, true);
-    if (FileEof(file)) return false;
+    if (file.fd < 0) return ItemRead::End;
+    SkipBlanks(file, true);
+    if (FileEof(file)) return ItemRead::End;
     std::string text;
     for (;;) {
-        int c = Peek(file.handle);
-        if (c == EOF || c == 0x1A || c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-        text += static_cast<char>(std::fgetc(file.handle));
+        int c = Peek(file);
+        if (AtFileEnd(c) || c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
+        if (text.size() == kLongestLine) TooLong(file);
+        text += static_cast<char>(c);
+        Skip(file);
     }
-    EndItem(file.handle);
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (!end || *end != '\0') return false;
+    EndItem(file);
+    double v = 0;
+    if (text.empty() || !DecimalNumber(text, v)) return ItemRead::NotNumber;
+    // Beyond single precision the value is kept as the largest one.
+    if (std::fabs(v) > 3.4e38) v = v < 0 ? -3.4e38 : 3.4e38;
     value = static_cast<float>(v);
-    return true;
-}
-
-static void Write(DosFile& file, const std::string& bytes) {
-    if (!file.handle) FatalError("Bad file mode: " + file.dosName);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.handle) != bytes.size())
-        FileFailure("Disk full", file.dosName);
+    return ItemRead::Number;
 }
 
 void FileWriteText(DosFile& file, const std::string& text) { Write(file, text); }
@@ -310,45 +549,78 @@ void FileWriteBytes(DosFile& file, const std::vector<uint8_t>& bytes) {
 }
 
 bool FileReadBytes(DosFile& file, std::vector<uint8_t>& bytes, size_t count) {
-    bytes.resize(count);
-    size_t got = file.handle ? std::fread(bytes.data(), 1, count, file.handle) : 0;
-    bytes.resize(got);
-    return got == count;
+    bytes.clear();
+    while (bytes.size() < count) {
+        if (Peek(file) < 0) break;
+        size_t take = std::min(count - bytes.size(), file.buffer.size() - file.at);
+        bytes.insert(bytes.end(), file.buffer.begin() + static_cast<long>(file.at),
+                     file.buffer.begin() + static_cast<long>(file.at + take));
+        file.at += take;
+    }
+    return bytes.size() == count;
 }
 
 int HostFileExists(const std::string& dosName) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string path = HostPath(dosName, false);
+        if (path.empty()) return 0;
+        struct stat st;
+        if (SysStat(path, st) == 0) return S_ISREG(st.st_mode) ? 1 : 0;
+        int err = errno;
+        // Not there, or not reachable: no file.  A failing disk is an error.
+        if (err != ENOENT && err != ENOTDIR && err != ELOOP && err != ENAMETOOLONG && err != EACCES)
+            SystemFailure(err, dosName);
+        if (err != ENOENT) return 0;
+        ForgetFolders();   // a kept listing may have named a file that has gone
+    }
+    return 0;
+}
+
+bool HostFolderExists(const std::string& dosName) {
     std::string path = HostPath(dosName, false);
-    if (path.empty()) return 0;
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return 0;
-    return S_ISREG(st.st_mode) ? 1 : 0;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void FileDelete(const std::string& dosName) {
     std::string path = HostPath(dosName, false);
-    if (path.empty() || IsDir(path)) FileFailure("File not found", dosName);
-    if (::unlink(path.c_str()) != 0) FileFailure("Permission denied", dosName);
+    if (path.empty() || HostFolderExists(dosName)) FileFailure("File not found", dosName);
+    if (::unlink(path.c_str()) != 0) SystemFailure(errno, dosName);
+    FolderEntryRemoved(path);
     FileFinished(path, true);
 }
 
 bool FileCanCreate(const std::string& dosName) {
     std::string path = HostPath(dosName, true);
-    if (path.empty() || IsDir(path)) return false;
-    if (Exists(path)) return ::access(path.c_str(), W_OK) == 0;
-    std::string folder = path.substr(0, path.rfind('/'));
-    return ::access(folder.empty() ? "/" : folder.c_str(), W_OK) == 0;
+    if (path.empty()) return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+    // A file made and removed at once tells what the folder takes.
+    std::string probe = TempName(path);
+    int fd = SysOpen(probe, O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+bool SameFile(const std::string& dosNameA, const std::string& dosNameB) {
+    std::string a = HostPath(dosNameA, false), b = HostPath(dosNameB, false);
+    struct stat sa, sb;
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void MakeFolder(const std::string& dosName) {
+    if (BadName(dosName)) FileFailure("Bad file name", dosName);
     std::string path = gRoot;
     for (const auto& part : NameParts(dosName)) {
-        if (part == "..") FileFailure("Path not found", dosName);
-        std::string found;
-        if (MatchEntry(path, part, found)) {
-            path += "/" + found;
-        } else {
-            path += "/" + part;
-            if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) FileFailure("Path not found", dosName);
-        }
+        std::string why;
+        std::string next = ResolveParts(path, {part}, true, false, why);
+        if (next.empty()) FileFailure(why, dosName);
+        path = next;
+        if (::mkdir(path.c_str(), 0755) == 0) FolderEntryAdded(path);
+        else if (errno != EEXIST) SystemFailure(errno, dosName, true);
     }
 }

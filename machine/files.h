@@ -2,28 +2,42 @@
 // directory: ".\PUZZLES\ALLPUZ.DAT", ".\save\" + name + ".PRR".  Each part of a
 // name is matched against what exists without regard to letter case; a new
 // file is created with the case the game wrote.
+//
+// Every failure ends the program with the platform's message and the file's
+// DOS name, "File not found: .\PUZZLES\ALLPUZ.DAT"; an error the system
+// reports adds its own reason, "Disk full: .\QUORVEL.CFG (No space left on
+// device)".  A failed read is never taken for the end of a file.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 enum class FileMode { Input, Output, Append, Replace, BinaryInput, BinaryOutput };
 
 // One open file.  Closing happens in FileClose or, when the program ends while
-// the file is open, as the owner unwinds.
+// the file is open, as the owner unwinds (a replacement not yet complete is
+// then removed).
 struct DosFile {
-    FILE* handle = nullptr;
+    int fd = -1;
     std::string dosName;
     std::string hostPath;
     std::string tempPath;   // Replace mode: the new file being written
     bool replace = false;
-    bool writing = false;   // opened to write (not to read)
+    bool writing = false;
+    std::string buffer;     // reading: bytes read ahead; writing: bytes not yet written
+    size_t at = 0;          // reading: the next byte of buffer
+    bool atEnd = false;     // reading: the system reported the end
+    long lineNo = 0;        // lines read so far
+    long length = 0;        // reading: the file's length when opened
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
     ~DosFile();
 };
+
+// The longest line or item a text file may hold: the platform's longest
+// string.  A longer one ends the program naming the file and the line.
+constexpr size_t kLongestLine = 32767;
 
 // The host folder that ".\" stands for (default: the current directory).
 void SetGameRoot(const std::string& hostFolder);
@@ -35,15 +49,17 @@ const std::string& GameRoot();
 
 // Host path for a DOS name.  forCreate: the last part may be missing (it is
 // then spelt as given); a missing folder is still an error.  Returns "" when
-// the name cannot be resolved; whyNot (if given) receives "File not found" or
-// "Path not found".
+// the name cannot be resolved; whyNot (if given) receives "File not found",
+// "Path not found" or "Bad file name".
 std::string HostPath(const std::string& dosName, bool forCreate, std::string* whyNot = nullptr);
 
 // Opens a file.  Input on a missing file ends the program with "File not
 // found", a missing folder with "Path not found".  Output creates or empties;
-// Append creates when missing.  Replace writes a new file beside the old one
-// and renames it over the old one in FileClose, so the old file stays whole
-// until the new one is complete.
+// Append creates when missing.  Replace writes a new file (under a name of its
+// own, beside the old one) and renames it over the old one in FileClose, so
+// the old file stays whole until the new one is complete; the new file keeps
+// the old one's permissions.  A file made read-only is never written to:
+// "Permission denied".
 void FileOpen(DosFile& file, const std::string& dosName, FileMode mode);
 void FileClose(DosFile& file);
 
@@ -55,11 +71,14 @@ long FileLength(DosFile& file);
 
 // Free-format items, separated by commas or line ends.  A text item skips
 // leading blanks and ends at a comma or the end of the line.  A number item
-// skips blanks and line ends and ends at a blank, a comma or the line end.
-// Both return false at the end of the file; ReadItemNumber also returns false
-// when the item is not a number.
-bool FileReadItemText(DosFile& file, std::string& item);
-bool FileReadItemNumber(DosFile& file, float& value);
+// skips blanks and line ends and ends at a blank, a comma or the line end; it
+// is a number only in decimal ("-12", "3.5", "1E+07"), not "0x1", "inf" or
+// "nan".
+bool FileReadItemText(DosFile& file, std::string& item);   // false at the end of the file
+enum class ItemRead { Number, NotNumber, End };
+ItemRead FileReadItemNumber(DosFile& file, float& value);
+// The decimal number rule of FileReadItemNumber, on a text.
+bool DecimalNumber(const std::string& text, double& value);
 
 void FileWriteText(DosFile& file, const std::string& text);   // no line end
 void FileWriteLine(DosFile& file, const std::string& text);   // text + CR LF
@@ -69,13 +88,24 @@ bool FileReadBytes(DosFile& file, std::vector<uint8_t>& bytes, size_t count);  /
 
 // 1 for an existing file (hidden ones too), 0 for a folder or nothing.
 int HostFileExists(const std::string& dosName);
+// Whether a folder stands at that name.
+bool HostFolderExists(const std::string& dosName);
 void FileDelete(const std::string& dosName);
-// Whether a file of that name could be written now (its folder exists and
-// may be written to, and the file itself, if there, too).
+// Whether a file of that name could be written now (its folder takes a new
+// file, and the file itself, if there, may be written).
 bool FileCanCreate(const std::string& dosName);
+// Whether the two names are one existing file.
+bool SameFile(const std::string& dosNameA, const std::string& dosNameB);
 // Creates a folder (and its parents) under the game root when missing.
 void MakeFolder(const std::string& dosName);
 
+// Test hook: fails the n-th operation of a kind from now on (1: the next)
+// with a system error, as a failing disk would.
+enum class FileOp { Open, Status, Read, Write, Sync, Rename, Count };
+void FailFileOperation(FileOp op, int nth, int systemError);
 // Test hook: when set, the next Replace-mode close stops the program after
-// writing the new file and before renaming it over the old one.
+// writing the new file and before renaming it over the old one, as a crash
+// would (the new file stays behind).
 void FailNextReplaceBeforeRename(bool fail);
+// Clears both hooks.
+void ClearFileFailures();

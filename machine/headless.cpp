@@ -112,7 +112,7 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     ResetTuneState();
     ClearRenderedSound();
     ResetRandom();
-    FailNextReplaceBeforeRename(false);
+    ClearFileFailures();
     AllowHostPaths(false);
 }
 

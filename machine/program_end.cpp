@@ -10,10 +10,24 @@ void EndProgram(int status) {
 }
 
 void FatalError(const std::string& message) {
+    std::string shown = ShownText(message, kLongestMessage);
     // As the platform did: the error text appears where the cursor is.
-    PrintText(message, true);
+    PrintText(shown, true);
     ProgramEnd end;
     end.status = 1;
-    end.message = message;
+    end.message = shown;
     throw end;
+}
+
+std::string ShownText(const std::string& text, size_t room) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        std::string piece(1, c);
+        if (u < 32 || u > 126) piece = std::string("\\x") + kHex[u >> 4] + kHex[u & 15];
+        if (out.size() + piece.size() > room) return out + "...";
+        out += piece;
+    }
+    return out;
 }

@@ -13,5 +13,13 @@ struct ProgramEnd {
 
 [[noreturn]] void EndProgram(int status = 0);
 // Ends the program with an error: the message is shown as the platform
-// showed its run-time errors and goes to standard error.
+// showed its run-time errors and goes to standard error.  It is shown as
+// ShownText makes it (at most kLongestMessage characters), so nothing read
+// from a file can reach the terminal raw.
 [[noreturn]] void FatalError(const std::string& message);
+
+// Outside text (a line of a data file, a name) as a message shows it: each
+// byte other than printable ASCII as \xNN, and a text longer than `room`
+// characters cut there, "..." marking the cut.
+std::string ShownText(const std::string& text, size_t room = 60);
+constexpr size_t kLongestMessage = 600;

@@ -1,6 +1,8 @@
 #include "machine/system.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -128,13 +130,7 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     if (!closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped()) {
         // The player sees the last screen in the window; a script reads it
         // on standard output at once.
-        if (textShown)
-            for (const auto& line : finalText) std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        if (!message.empty()) {
-            std::lock_guard<std::mutex> hold(StderrLock());
-            std::fprintf(stderr, "%s\n", message.c_str());
-        }
+        WriteFinalText(stdout, stderr, finalText, textShown, message);
         textShown = false;
         message.clear();
         try {
@@ -144,12 +140,30 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     }
     SdlClose();
     gDisplayTried = gDisplayOk = false;
-    if (textShown)
-        for (const auto& line : finalText) std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-    if (!message.empty()) {
-        std::lock_guard<std::mutex> hold(StderrLock());
-        std::fprintf(stderr, "%s\n", message.c_str());
-    }
+    WriteFinalText(stdout, stderr, finalText, textShown, message);
     return status;
+}
+
+// Whether two streams are one terminal.
+static bool SameTerminal(std::FILE* a, std::FILE* b) {
+    struct stat sa, sb;
+    int fa = fileno(a), fb = fileno(b);
+    return isatty(fa) && isatty(fb) && fstat(fa, &sa) == 0 && fstat(fb, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+void WriteFinalText(std::FILE* out, std::FILE* err, const std::vector<std::string>& lines, bool textShown,
+                    const std::string& message) {
+    bool errorShown = false;
+    if (textShown)
+        for (const auto& line : lines) {
+            std::fprintf(out, "%s\n", line.c_str());
+            errorShown = errorShown || (!message.empty() && line.find(message) != std::string::npos);
+        }
+    std::fflush(out);
+    // A terminal that shows both streams shows the error once.
+    if (!message.empty() && !(errorShown && SameTerminal(out, err))) {
+        std::lock_guard<std::mutex> hold(StderrLock());
+        std::fprintf(err, "%s\n", message.c_str());
+        std::fflush(err);
+    }
 }

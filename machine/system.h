@@ -1,6 +1,7 @@
 // The rest of what the programs ask of the system: the command line, the
 // free-memory figures, the window and the program's run.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ constexpr const char* kNoFinalWaitVariable = "QUORVEL_NO_FINAL_WAIT";
 // text screen to standard output.  A window closed by the player ends the
 // program without writing the screen.  Returns the exit status.
 int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup);
+// Writes the final text screen's lines (when textShown) to `out` and the
+// error message, if any, to `err`; a terminal that shows both streams gets an
+// error already among the lines only once.
+void WriteFinalText(std::FILE* out, std::FILE* err, const std::vector<std::string>& lines, bool textShown,
+                    const std::string& message);
 // Whether a window could be opened (used by tools that can do without one).
 bool DisplayAvailable();
 // The lines of the final text screen, as written at the end: trailing blanks

@@ -22,7 +22,11 @@ std::string CheckPictureBytes(const std::vector<uint8_t>& file, size_t capacity)
 void LoadPicture(const std::string& dosName, ImageBlock& block) {
     DosFile f;
     FileOpen(f, dosName, FileMode::BinaryInput);
+    // A file larger than the format holds is refused before it is read.
     long size = FileLength(f);
+    if (size > static_cast<long>(kLargestPictureFile))
+        FatalError("Bad picture file " + dosName + ": larger than a picture file can be (" + std::to_string(size) +
+                   " bytes)");
     std::vector<uint8_t> bytes;
     FileReadBytes(f, bytes, size > 0 ? static_cast<size_t>(size) : 0);
     FileClose(f);

@@ -18,6 +18,10 @@ constexpr size_t kLocalIconCapacity = 1028;    // collection icon, pattern tile
 constexpr size_t kStripCapacity = 4100;        // pattern strips
 constexpr size_t kQuickHelpCapacity = 20248;   // quick-help picture
 
+// The most a picture file holds: the header, 65 535 data bytes (the length
+// is a 16-bit word) and the end-of-file mark that BSAVE writes after them.
+constexpr size_t kLargestPictureFile = 7 + 65535 + 1;
+
 // Checks a picture file's bytes against a block capacity.  Returns "" when the
 // file is sound, else what is wrong with it.
 std::string CheckPictureBytes(const std::vector<uint8_t>& file, size_t capacity);

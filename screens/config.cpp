@@ -29,11 +29,11 @@ void ReadConfig() {
                           &gSettings.PrePuzzleMessages, &gSettings.CGAMode};
     for (int i = 0; i < 5; ++i) {
         float v = 0;
-        if (!FileReadItemNumber(f, v)) {
-            if (FileEof(f)) Unreadable(i + 2, "is missing");
-            Unreadable(i + 2, "does not hold a number");
-        }
-        if (v < -32768.0f || v > 32767.0f) Unreadable(i + 2, "holds a number out of range");
+        ItemRead got = FileReadItemNumber(f, v);
+        if (got == ItemRead::End) Unreadable(i + 2, "is missing");
+        if (got == ItemRead::NotNumber) Unreadable(i + 2, "does not hold a number");
+        // Rounded to a 16-bit whole number, as the platform stores it.
+        if (!(v > -32768.5f && v < 32767.5f)) Unreadable(i + 2, "holds a number out of range");
         *values[i] = static_cast<int16_t>(std::lround(v));
     }
     FileClose(f);
@@ -71,6 +71,12 @@ void QuickSetup() {
         PrintText("ERROR: Please change directory to the one where quorvel is installed", true);
         EndProgram(1);
     }
+
+    // A folder in the settings file's place would make the setup fail: the
+    // player is told what stands in the way instead.
+    if (HostFolderExists(kConfigFile))
+        FatalError("QUORVEL.CFG is a folder, not the settings file: move or rename that folder, then start "
+                   "Quorvel again to run the quick setup");
 
     DrawCellText("QUORVEL.CFG cannot be found!", 4, 7, 3, 2);
     PrintText("", true);

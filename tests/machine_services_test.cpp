@@ -1,7 +1,10 @@
 // Keyboard, clock, tunes, files and the number form.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -13,6 +16,7 @@
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
+#include "machine/system.h"
 #include "machine/timer.h"
 #include "render/helpers.h"
 #include "tests/test_support.h"
@@ -93,18 +97,18 @@ TEST_F(Files, ItemsReadAsTheConfigurationNeedsThem) {
     float v[5];
     ASSERT_TRUE(FileReadItemText(f, marker));
     EXPECT_EQ("marker text", marker);
-    for (float& x : v) ASSERT_TRUE(FileReadItemNumber(f, x));
+    for (float& x : v) ASSERT_EQ(ItemRead::Number, FileReadItemNumber(f, x));
     EXPECT_EQ(1, v[0]);
     EXPECT_EQ(0, v[1]);
     EXPECT_EQ(1, v[2]);
     EXPECT_EQ(0, v[3]);
     EXPECT_EQ(7, v[4]);
     float more;
-    EXPECT_FALSE(FileReadItemNumber(f, more));
+    EXPECT_EQ(ItemRead::End, FileReadItemNumber(f, more));
     WriteHostFile(root + "/B.CFG", ".\r\nyes\r\n");
     FileOpen(f, ".\\B.CFG", FileMode::Input);
     FileReadItemText(f, marker);
-    EXPECT_FALSE(FileReadItemNumber(f, more)) << "text where a number belongs";
+    EXPECT_EQ(ItemRead::NotNumber, FileReadItemNumber(f, more)) << "text where a number belongs";
 }
 
 TEST_F(Files, AReplacedFileStaysWholeUntilTheNewOneIsComplete) {
@@ -120,6 +124,64 @@ TEST_F(Files, AReplacedFileStaysWholeUntilTheNewOneIsComplete) {
     FileWriteLine(f, "new|");
     FileClose(f);
     EXPECT_EQ("new|\r\n", ReadHostFile(root + "/P.PRR"));
+}
+
+// Everything written to a terminal so far, from its master side.
+std::string TerminalText(int master) {
+    std::string got;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+// An error at start-up stands on the final text screen and goes to standard
+// error: in a terminal that shows both it appears once; a redirected
+// standard error still gets it.
+TEST(FinalText, AnErrorAppearsOnceInATerminal) {
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(0, ::grantpt(master));
+    ASSERT_EQ(0, ::unlockpt(master));
+    int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    int pipeFds[2];
+    ASSERT_EQ(0, ::pipe(pipeFds));
+    ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+
+    StartHeadless(MakeTempGameDir());
+    const std::string message = "QUORVEL.CFG cannot be read: line 6 does not hold a number.";
+    EXPECT_EQ(1, RunHeadless([&] { FatalError(message); }));
+    std::FILE* out = ::fdopen(::dup(slave), "w");
+    std::FILE* err = ::fdopen(::dup(slave), "w");
+    WriteFinalText(out, err, FinalTextLines(), true, LastEndMessage());
+    EXPECT_EQ(1u, Count(TerminalText(master), message));
+
+    std::FILE* errPipe = ::fdopen(pipeFds[1], "w");
+    WriteFinalText(out, errPipe, FinalTextLines(), true, LastEndMessage());
+    EXPECT_EQ(1u, Count(TerminalText(master), message));
+    EXPECT_EQ(message + "\n", TerminalText(pipeFds[0]));
+
+    // In graphics mode the screen's text is not written: the error goes to
+    // standard error only.
+    WriteFinalText(out, err, FinalTextLines(), false, LastEndMessage());
+    EXPECT_EQ(1u, Count(TerminalText(master), message));
+    std::fclose(out);
+    std::fclose(err);
+    std::fclose(errPipe);
+    ::close(pipeFds[0]);
+    ::close(slave);
+    ::close(master);
 }
 
 TEST(Keys, ExtendedKeysNeverEqualOneCharacter) {

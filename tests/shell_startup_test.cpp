@@ -1,10 +1,12 @@
 // The game from its start: quick setup, start-up, trace, menu, settings, exit.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <sstream>
 
 #include "render/puzzle_record.h"
+#include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
@@ -112,10 +114,26 @@ TEST_F(Game, QuickSetupCanBeLeftWithoutWritingAnything) {
 
 TEST_F(Game, QuickSetupReportsASaveThatCannotBeMade) {
     Start(false);
-    ::mkdir((dir + "/QUORVEL.CFG").c_str(), 0755);   // a folder stands where the file belongs
-    ScriptKeys(" yyyc");
+    ScriptKeys(" yyy");
+    ScriptCall([] { FailFileOperation(FileOp::Open, 1, EROFS); });   // the folder takes no new file
+    ScriptKeys("c");
     EXPECT_EQ(1, Run());
     EXPECT_EQ((std::vector<std::string>{"Config was not saved - Quorvel may not work"}), FinalTextLines());
+    EXPECT_FALSE(HostExists(dir + "/QUORVEL.CFG"));
+}
+
+TEST_F(Game, AFolderInTheSettingsFilesPlaceIsNamedBeforeAnyQuestion) {
+    Start(false);
+    ::mkdir((dir + "/quorvel.cfg").c_str(), 0755);
+    ScriptKeys(" yyyc");
+    EXPECT_EQ(1, Run());
+    EXPECT_EQ("QUORVEL.CFG is a folder, not the settings file: move or rename that folder, then start Quorvel again "
+              "to run the quick setup",
+              LastEndMessage());
+    std::string shown;
+    for (int r = 1; r <= 25; ++r) shown += GridRow(r) + "\n";
+    EXPECT_EQ(std::string::npos, shown.find("cannot be found")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("QUORVEL.CFG is a folder")) << shown;
 }
 
 TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
@@ -369,6 +387,28 @@ TEST_F(Game, SettingsTogglesApplyAtOnceAndAreSaved) {
     // F flipped 0 -> 1, C three times 0 -> 1, P from 5 becomes 1, S 1 -> 0;
     // the reserved value is written back as read.
     EXPECT_EQ(".\r\n 0 \r\n 7 \r\n 1 \r\n 1 \r\n 1 \r\n", ReadHostFile(dir + "/QUORVEL.CFG"));
+}
+
+// The reason stays on the screen the program ends with, not only on
+// standard error; the old settings stay whole.
+TEST_F(Game, ASettingsSaveThatFailsShowsWhyOnTheScreen) {
+    Start(true);
+    std::string old = ReadHostFile(dir + "/QUORVEL.CFG");
+    ScriptWaitUntil([&] { return gMenuEntered == 1; });
+    ScriptKey(kDown);
+    ScriptKey(kDown);
+    ScriptKey(kEnter);
+    ScriptKeys("s");
+    ScriptCall([] { FailFileOperation(FileOp::Write, 1, ENOSPC); });
+    ScriptKey(kEsc);
+    EXPECT_EQ(1, Run());
+    const std::string why = "Disk full: .\\QUORVEL.CFG (No space left on device)";
+    EXPECT_EQ(why, LastEndMessage());
+    SaveScreenPng(ShotPath("settings_save_failed.png"));
+    std::string shown;
+    for (int r = 13; r <= 15; ++r) shown += GridRow(r);
+    EXPECT_NE(std::string::npos, shown.find(why)) << shown;
+    EXPECT_EQ(old, ReadHostFile(dir + "/QUORVEL.CFG"));
 }
 
 TEST_F(Game, AnUnreadableSettingsFileSaysWhatToDo) {

@@ -8,23 +8,39 @@
 #   bash tools/quickstart.sh play     build and start the game in build/game
 #   bash tools/quickstart.sh test     build and run all tests (CTest)
 #   bash tools/quickstart.sh build    build only
+#   bash tools/quickstart.sh sanitize every test under AddressSanitizer and
+#                                     UndefinedBehaviorSanitizer (in build-san)
+#   bash tools/quickstart.sh fuzz [SECONDS]
+#                                     every fuzz target for SECONDS each (600),
+#                                     built with clang and libFuzzer (in build-fuzz)
 #   bash tools/quickstart.sh web      build the game for the browser into
 #                                     build-web/site and serve it on 127.0.0.1
 #   bash tools/quickstart.sh webtest  build it and test it in headless Chromium
 #
 # QUORVEL_BUILD names another build folder; QUORVEL_WERROR=ON makes compiler
-# warnings errors (CI does that).  QUORVEL_WEB_BUILD names another folder for
-# the web build, QUORVEL_PORT another port to serve it on (8016).
+# warnings errors (CI does that); QUORVEL_JOBS the jobs of the build;
+# QUORVEL_FUZZ_PARALLEL the fuzz targets run at a time.  QUORVEL_WEB_BUILD
+# names another folder for the web build, QUORVEL_PORT another port to serve
+# it on (8016).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVEL_BUILD:-$here/build}"
 what="${1:-play}"
 web_build="${QUORVEL_WEB_BUILD:-$here/build-web}"
+options=()
 case "$what" in
   play | test | build | web | webtest) ;;
+  sanitize)
+    build="${QUORVEL_BUILD:-$here/build-san}"
+    options=(-DQUORVEL_SANITIZE=ON)
+    ;;
+  fuzz)
+    build="${QUORVEL_BUILD:-$here/build-fuzz}"
+    options=(-DQUORVEL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    ;;
   *)
-    echo "usage: $0 play|test|build|web|webtest" >&2
+    echo "usage: $0 play|test|build|sanitize|fuzz [SECONDS]|web|webtest" >&2
     exit 2
     ;;
 esac
@@ -32,6 +48,9 @@ esac
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
           libbenchmark-dev scowl imagemagick python3-pil groff poppler-utils
           xvfb xdotool desktop-file-utils groff-base)
+# The fuzz build: clang and its run-time libraries, libFuzzer among them.
+if [ "$what" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
+# The web build: emscripten, and chromium for its test.
 case "$what" in
   web) packages+=(emscripten nodejs) ;;
   webtest) packages+=(emscripten nodejs chromium) ;;
@@ -83,11 +102,11 @@ EOF
   fi
 fi
 
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${QUORVEL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 log="$build/build.log"
 echo "Configuring (log: $log)"
 if ! cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-     -DQUORVEL_WERROR="${QUORVEL_WERROR:-OFF}" >"$log" 2>&1; then
+     -DQUORVEL_WERROR="${QUORVEL_WERROR:-OFF}" "${options[@]}" >"$log" 2>&1; then
   echo "Configuring failed." >&2
   show_log_end "$log"
   exit 1
@@ -138,7 +157,7 @@ case "$what" in
     cd "$build/game"
     exec ./quorvel "${@:2}"
     ;;
-  test)
+  test | sanitize)
     log="$build/test.log"
     echo "Testing (log: $log)"
     status=0
@@ -147,5 +166,9 @@ case "$what" in
     # CTest's summary.
     grep -vE '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$|^Test project |^Internal ctest changing into directory|^$' "$log" || true
     exit "$status"
+    ;;
+  fuzz)
+    echo "Fuzzing every target for ${2:-600} seconds (logs: $build/fuzz-logs)"
+    bash "$here/tools/fuzz_targets.sh" "$build" "${2:-600}"
     ;;
 esac

@@ -1,0 +1,42 @@
+// A progress file and its save (parts: ROAD.qvc, ROAD.PRR, the puzzles to
+// mark, and a fault for the save: operation, which one, error).  Marks survive
+// a save and a re-read; a save that fails leaves the old file whole.
+#include <cerrno>
+
+#include "fuzz/fuzz_support.h"
+#include "library/puzzle_library.h"
+#include "machine/files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace fuzz;
+    Reset();
+    std::vector<std::string> part = Parts(data, size, 4);
+    Put("PUZZLES/ROAD.qvc", part[0]);
+    Put("save/ROAD.PRR", part[1]);
+    if (Run([] { LoadCollection("ROAD"); }) != 0) return 0;
+    CollectionState& c = gCollection;
+    c.CollectionName = "ROAD";
+    for (unsigned char b : part[2]) c.ProgressMarks[1 + b % c.CollectionSize] = "#";
+    std::string marks[kMaxCollectionEntries + 1];
+    for (int i = 1; i <= c.CollectionSize; ++i) marks[i] = c.ProgressMarks[i];
+    std::string old = Get("save/ROAD.PRR");
+
+    const std::string& fault = part[3];
+    if (fault.size() >= 3) {
+        static const int kErrors[] = {EIO, ENOSPC, EROFS, EACCES, EXDEV, EDQUOT};
+        auto byte = [&](int i) { return static_cast<unsigned char>(fault[i]); };
+        FailFileOperation(static_cast<FileOp>(byte(0) % static_cast<int>(FileOp::Count)), 1 + byte(1) % 4,
+                          kErrors[byte(2) % 6]);
+    }
+    int saved = Run([] { SaveProgress(); });
+    ClearFileFailures();
+    Require(!TempLeft(), "no new file is left behind");
+    if (saved != 0) {
+        Require(Get("save/ROAD.PRR") == old, "a failed save leaves the old file whole");
+        return 0;
+    }
+    Require(Run([] { LoadCollection("ROAD"); }) == 0, "a saved file reads back");
+    for (int i = 1; i <= c.CollectionSize; ++i)
+        Require(c.ProgressMarks[i] == marks[i], "marks survive a save and a re-read");
+    return 0;
+}

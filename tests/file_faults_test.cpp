@@ -1,0 +1,458 @@
+// Files under a failing disk and bad input: every save keeps the old file
+// whole and leaves no new file behind, every reader stops at a failed read
+// with the platform's message and writes nothing after it, and the messages
+// name the fault the system reported.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "converter/tindrel.h"
+#include "library/puzzle_library.h"
+#include "machine/files.h"
+#include "machine/folder_cache.h"
+#include "machine/headless.h"
+#include "machine/screen.h"
+#include "render/assets.h"
+#include "render/picture_file.h"
+#include "screens/config.h"
+#include "screens/settings.h"
+#include "tests/test_support.h"
+#include "tests/tindrel_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file below a folder: its bytes and its permissions.
+struct FileState {
+    std::string bytes;
+    unsigned mode = 0;
+    bool operator==(const FileState&) const = default;
+};
+using Snapshot = std::map<std::string, FileState>;
+
+Snapshot Snap(const std::string& root) {
+    Snapshot s;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        struct stat st;
+        ::stat(e.path().c_str(), &st);
+        s[fs::relative(e.path(), root).string()] = {ReadHostFile(e.path().string()), st.st_mode & 07777u};
+    }
+    return s;
+}
+
+// Names below a folder that end in ".tmp" (the new files of saves).
+std::vector<std::string> TempFiles(const std::string& root) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.path().extension() == ".tmp") out.push_back(e.path().filename().string());
+    return out;
+}
+
+const std::string kCollection = "Long Road|Quorvel|\r\n";
+
+// A game folder with a 25-puzzle collection whose first 24 are done.
+class FaultFolder : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override {
+        dir = MakeGameFixture(true);
+        std::string entries = kCollection, marks;
+        for (int i = 1; i <= 25; ++i) {
+            entries += "P" + std::to_string(i) + "||\r\n";
+            marks += "P" + std::to_string(i) + (i < 25 ? "|#\r\n" : "|\r\n");
+        }
+        WriteHostFile(dir + "/PUZZLES/ROAD.qvc", entries);
+        WriteHostFile(dir + "/save/ROAD.PRR", marks);
+        Restart();
+    }
+    void Restart() {
+        StartHeadless(dir);
+        gSettings = Settings();
+        gSettings.SoundOn = 1;
+        gPuzzle = PuzzleRecord{};
+        gLibrary = LibraryTables{};
+        gCollection = CollectionState{};
+        CreateAssetBlocks();
+    }
+};
+
+// ---- Saves ----
+
+struct Save {
+    const char* what;
+    const char* file;                // the file the save replaces
+    std::function<void()> prepare;   // runs first, without faults
+    std::function<void()> save;
+};
+
+std::vector<Save> Saves() {
+    return {
+        {"settings", "QUORVEL.CFG", [] {}, [] { WriteConfig(); }},
+        {"progress", "save/ROAD.PRR",
+         [] {
+             LoadCollection("ROAD");
+             gCollection.CollectionName = "ROAD";
+             gCollection.ProgressMarks[25] = "#";
+         },
+         [] { SaveProgress(); }},
+        {"picture", "PICDATA/HILLS.pic", [] {},
+         [] {
+             ImageBlock b = MakeBlock(BlockBytes(8, 2));
+             InitBlock(b, 8, 2);
+             SavePicture(".\\PICDATA\\HILLS.pic", b);
+         }},
+    };
+}
+
+struct Fault {
+    FileOp op;
+    int error;
+    const char* message;   // the message's start, before the file's name
+    const char* reason;    // what follows the name
+};
+
+const Fault kSaveFaults[] = {
+    {FileOp::Open, EROFS, "Permission denied", " (Read-only file system)"},
+    {FileOp::Open, ENOSPC, "Disk full", " (No space left on device)"},
+    {FileOp::Write, ENOSPC, "Disk full", " (No space left on device)"},
+    {FileOp::Write, EDQUOT, "Disk full", " (Disk quota exceeded)"},
+    {FileOp::Write, EIO, "Device I/O error", " (Input/output error)"},
+    {FileOp::Sync, EIO, "Device I/O error", " (Input/output error)"},
+    {FileOp::Rename, EACCES, "Permission denied", ""},
+    {FileOp::Rename, EXDEV, "Rename across disks", " (Invalid cross-device link)"},
+    {FileOp::Rename, ENAMETOOLONG, "Bad file name", " (File name too long)"},
+    {FileOp::Status, EIO, "Device I/O error", " (Input/output error)"},
+};
+
+std::string DosName(const std::string& rel) {
+    std::string out = ".\\" + rel;
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
+}
+
+TEST_F(FaultFolder, AFailedSaveKeepsTheOldFileWholeAndLeavesNothingBehind) {
+    for (const Save& save : Saves()) {
+        for (const Fault& f : kSaveFaults) {
+            SCOPED_TRACE(std::string(save.what) + " " + f.message + f.reason);
+            Restart();
+            ASSERT_EQ(0, RunHeadless(save.prepare));
+            Snapshot before = Snap(dir);
+            FailFileOperation(f.op, 1, f.error);
+            EXPECT_EQ(1, RunHeadless(save.save));
+            EXPECT_EQ(std::string(f.message) + ": " + DosName(save.file) + f.reason, LastEndMessage());
+            EXPECT_EQ(before, Snap(dir));
+            EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+        }
+        // And without a fault the file is replaced, its permissions kept.
+        Restart();
+        ::chmod((dir + "/" + save.file).c_str(), 0640);
+        std::string old = ReadHostFile(dir + "/" + save.file);
+        ASSERT_EQ(0, RunHeadless(save.prepare));
+        ASSERT_EQ(0, RunHeadless(save.save)) << save.what << ": " << LastEndMessage();
+        EXPECT_NE(old, ReadHostFile(dir + "/" + save.file)) << save.what;
+        struct stat st;
+        ::stat((dir + "/" + save.file).c_str(), &st);
+        EXPECT_EQ(0640u, st.st_mode & 07777u) << save.what;
+        EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir)) << save.what;
+    }
+}
+
+TEST_F(FaultFolder, AFileThePlayerMadeReadOnlyIsNeverReplaced) {
+    for (const Save& save : Saves()) {
+        Restart();
+        ::chmod((dir + "/" + save.file).c_str(), 0444);
+        ASSERT_EQ(0, RunHeadless(save.prepare));
+        Snapshot before = Snap(dir);
+        EXPECT_EQ(1, RunHeadless(save.save)) << save.what;
+        EXPECT_EQ("Permission denied: " + DosName(save.file), LastEndMessage());
+        EXPECT_EQ(before, Snap(dir)) << save.what;
+    }
+}
+
+TEST_F(FaultFolder, TwoSavesAtOnceBothSucceedAndLeftoversOfEndedRunsGo) {
+    DosFile a, b;
+    ASSERT_EQ(0, RunHeadless([&] {
+        FileOpen(a, ".\\QUORVEL.CFG", FileMode::Replace);
+        FileOpen(b, ".\\QUORVEL.CFG", FileMode::Replace);
+        FileWriteLine(a, "first");
+        FileWriteLine(b, "second");
+        FileClose(a);
+        EXPECT_EQ("first\r\n", ReadHostFile(dir + "/QUORVEL.CFG"));
+        FileClose(b);
+    })) << LastEndMessage();
+    EXPECT_EQ("second\r\n", ReadHostFile(dir + "/QUORVEL.CFG"));
+
+    // A run that stopped before its rename left its new file; a file of a
+    // game that still runs (process 1 always does) is left alone.
+    FailNextReplaceBeforeRename(true);
+    EXPECT_EQ(1, RunHeadless([] { WriteConfig(); }));
+    ASSERT_EQ(1u, TempFiles(dir).size());
+    std::string running = "QUORVEL.CFG.1-7.tmp", ended = "QUORVEL.CFG.999999999-1.tmp";
+    WriteHostFile(dir + "/" + running, "x");
+    WriteHostFile(dir + "/" + ended, "x");
+    WriteHostFile(dir + "/QUORVEL.CFG.old.tmp", "not one of ours");
+    ASSERT_EQ(0, RunHeadless([] { WriteConfig(); })) << LastEndMessage();
+    std::vector<std::string> left = TempFiles(dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ((std::vector<std::string>{"QUORVEL.CFG.1-7.tmp", "QUORVEL.CFG.old.tmp"}), left);
+}
+
+// ---- Readers ----
+
+struct Reader {
+    const char* what;
+    std::function<void()> run;
+};
+
+std::vector<Reader> Readers() {
+    return {
+        {"settings", [] { ReadConfig(); }},
+        {"index", [] { LoadPuzzleIndex(); }},
+        {"headers",
+         [] {
+             LoadPuzzleIndex();
+             LoadPuzzleHeaders();
+         }},
+        {"puzzle", [] { LoadPuzzle("SECOND"); }},
+        {"collection and progress", [] { LoadCollection("ROAD"); }},
+        {"collection and new progress", [] { LoadCollection("STARTER"); }},
+        {"browse",
+         [] {
+             LoadPuzzleIndex();
+             LoadBrowseCollection(1);
+         }},
+        {"picture", [] { LoadPicture(".\\assets\\GS1.CGA", gAssets.pictureBuffer); }},
+        {"glyphs", [] { LoadGlyphSets(); }},
+    };
+}
+
+// Failing each read in turn, from the first until the reader gets through:
+// every one ends the program with "Device I/O error" and a file's name, and
+// no file changes, not even the progress file a reader would create.
+TEST_F(FaultFolder, AFailedReadEndsTheReaderAndNothingIsWrittenAfterIt) {
+    for (const Reader& r : Readers()) {
+        int failures = 0;
+        for (int n = 1; n < 400; ++n) {
+            SCOPED_TRACE(std::string(r.what) + " read " + std::to_string(n));
+            Restart();
+            Snapshot before = Snap(dir);
+            FailFileOperation(FileOp::Read, n, EIO);
+            int status = RunHeadless(r.run);
+            if (status == 0) break;   // fewer reads than n: this reader is done
+            ++failures;
+            EXPECT_EQ(1, status);
+            EXPECT_EQ(0u, LastEndMessage().find("Device I/O error: .\\")) << LastEndMessage();
+            EXPECT_NE(std::string::npos, LastEndMessage().find(" (Input/output error)")) << LastEndMessage();
+            EXPECT_EQ(before, Snap(dir));
+        }
+        EXPECT_GE(failures, 1) << r.what;
+    }
+}
+
+// The case of the fault report: a progress file of 24 marks and a failed
+// read.  The marks are never taken for absent, and nothing is saved.
+TEST_F(FaultFolder, AReadErrorIsNotTheEndOfAProgressFile) {
+    int hits = 0;
+    for (int n = 1; n < 20; ++n) {
+        Restart();
+        std::string before = ReadHostFile(dir + "/save/ROAD.PRR");
+        FailFileOperation(FileOp::Read, n, EIO);
+        if (RunHeadless([] { LoadCollection("ROAD"); }) == 0) break;
+        if (LastEndMessage() == "Device I/O error: .\\save\\ROAD.PRR (Input/output error)") ++hits;
+        EXPECT_EQ(before, ReadHostFile(dir + "/save/ROAD.PRR"));
+    }
+    EXPECT_GE(hits, 1);
+    // Nor is a file that cannot even be looked at taken for a missing one.
+    Restart();
+    Snapshot before = Snap(dir);
+    FailFileOperation(FileOp::Status, 1, EIO);
+    EXPECT_EQ(1, RunHeadless([] { LoadCollection("ROAD"); }));
+    EXPECT_EQ("Device I/O error: .\\save\\ROAD.PRR (Input/output error)", LastEndMessage());
+    EXPECT_EQ(before, Snap(dir));
+    Restart();
+    ASSERT_EQ(0, RunHeadless([] { LoadCollection("ROAD"); }));
+    EXPECT_EQ("#", gCollection.ProgressMarks[24]);
+    EXPECT_EQ("", gCollection.ProgressMarks[25]);
+}
+
+// ---- Bad input ----
+
+struct BadInput {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::function<void()> run;
+    std::string message;
+};
+
+TEST_F(FaultFolder, BadInputGetsAOneLineMessageShownSafely) {
+    std::string longName(20 * 1000 * 1000, 'A');
+    std::string wideLine(40000, 'B');
+    std::string badName = std::string(30000, 'C') + "!";
+    const BadInput cases[] = {
+        {"terminal title in the index", "PUZZLES/ALLPUZ.DAT", "FIRST\r\n\x1b]0;owned\x07\r\n", [] { LoadPuzzleIndex(); },
+         ".\\PUZZLES\\ALLPUZ.DAT line 2: name \"\\x1B]0;owned\\x07\" is not a plain file base name (letters, digits, "
+         "\"_\" and \"-\" only)"},
+        {"NUL in a collection entry", "PUZZLES/ROAD.qvc", kCollection + std::string("P1\0rest||\r\n", 11),
+         [] { LoadCollection("ROAD"); },
+         ".\\puzzles\\ROAD.qvc line 2: puzzle name \"P1\\x00rest\" is not a plain file base name (letters, digits, "
+         "\"_\" and \"-\" only)"},
+        {"a 20 MB line", "PUZZLES/ALLPUZ.DAT", longName, [] { LoadPuzzleIndex(); },
+         ".\\PUZZLES\\ALLPUZ.DAT line 1: longer than 32767 characters"},
+        {"a line one past the longest", "PUZZLES/ALLPUZ.DAT", std::string(32768, 'D'), [] { LoadPuzzleIndex(); },
+         ".\\PUZZLES\\ALLPUZ.DAT line 1: longer than 32767 characters"},
+        {"a long word line", "PUZZLES/FIRST.QVP", "1|A|N|N|N|N\r\n0\r\n\r\n\r\n" + wideLine, [] { LoadPuzzle("FIRST"); },
+         ".\\PUZZLES\\FIRST.QVP line 5: longer than 32767 characters"},
+        {"a long bad name", "PUZZLES/ALLPUZ.DAT", badName, [] { LoadPuzzleIndex(); },
+         ".\\PUZZLES\\ALLPUZ.DAT line 1: name \"" + std::string(60, 'C') +
+             "...\" is not a plain file base name (letters, digits, \"_\" and \"-\" only)"},
+        {"a long settings item", "QUORVEL.CFG", std::string(40000, 'x') + "\r\n 1 \r\n", [] { ReadConfig(); },
+         ".\\QUORVEL.CFG line 1: longer than 32767 characters"},
+    };
+    for (const BadInput& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        WriteHostFile(dir + "/" + c.file, c.bytes);
+        Snapshot before = Snap(dir);
+        EXPECT_EQ(1, RunHeadless(c.run));
+        EXPECT_EQ(c.message, LastEndMessage());
+        for (char ch : LastEndMessage()) ASSERT_TRUE(ch >= 32 && ch < 127) << int(ch);
+        EXPECT_EQ(before, Snap(dir));
+    }
+}
+
+// A file far larger than its format is refused from its size and first
+// bytes, at once (the 6 GB files are sparse: nothing of them is read).
+TEST_F(FaultFolder, FilesLargerThanTheirFormatAreRefusedBeforeTheyAreRead) {
+    auto sparse = [&](const std::string& rel, const std::string& start, off_t size) {
+        WriteHostFile(dir + "/" + rel, start);
+        ASSERT_EQ(0, ::truncate((dir + "/" + rel).c_str(), size));
+    };
+    const off_t big = 6LL << 30;
+    sparse("assets/GS1.CGA", "\xFD", big);
+    EXPECT_EQ(1, RunHeadless([] { LoadPicture(".\\assets\\GS1.CGA", gAssets.pictureBuffer); }));
+    EXPECT_EQ("Bad picture file .\\assets\\GS1.CGA: larger than a picture file can be (6442450944 bytes)",
+              LastEndMessage());
+    sparse("assets/GS2.CGA", std::string("\xFD\0\0\0\0\xFF\xFF", 7), kLargestPictureFile);   // the largest a picture file may be
+    EXPECT_EQ(1, RunHeadless([] { LoadPicture(".\\assets\\GS2.CGA", gAssets.pictureBuffer); }));
+    EXPECT_EQ("Bad picture file .\\assets\\GS2.CGA: holds more data than its image block takes", LastEndMessage());
+
+    gConverter.previewChoice = 0;
+    AllowHostPaths(true);
+    sparse("huge.bmp", "GIF89a", big);
+    EXPECT_EQ(1, RunHeadless([] { RunConverter("huge.bmp out.pic 0 0 9 9"); }));
+    EXPECT_EQ("huge.bmp is not a bitmap", LastEndMessage());
+    sparse("huge.bmp", "BM", big);
+    EXPECT_EQ(1, RunHeadless([] { RunConverter("huge.bmp out.pic 0 0 9 9"); }));
+    EXPECT_EQ("huge.bmp is larger than any bitmap of up to 320x200 pixels (6442450944 bytes)", LastEndMessage());
+    EXPECT_FALSE(HostExists(dir + "/out.pic"));
+    gConverter.previewChoice = -1;
+}
+
+TEST_F(FaultFolder, TheConverterNeverWritesOverItsOwnBitmap) {
+    using namespace tindrelfix;
+    std::string bmp = MakeBmp(320, 200, Padded(CgaColors(2)), Busy);
+    WriteHostFile(dir + "/Pic.BMP", bmp);
+    ::link((dir + "/Pic.BMP").c_str(), (dir + "/other.bmp").c_str());
+    gConverter.previewChoice = 0;
+    for (const char* command : {"Pic.BMP pic.bmp 0 0 319 199", "pic.bmp ./PIC.bmp 0 0 9 9", "pic.bmp other.bmp 0 0 9 9"}) {
+        EXPECT_EQ(1, RunHeadless([&] { RunConverter(command); })) << command;
+        EXPECT_EQ(0u, LastEndMessage().find("The picture file ")) << LastEndMessage();
+        EXPECT_NE(std::string::npos, LastEndMessage().find(" is the bitmap itself: give the picture another name"));
+        EXPECT_EQ(bmp, ReadHostFile(dir + "/Pic.BMP"));
+    }
+    EXPECT_EQ(0, RunHeadless([] { RunConverter("pic.bmp pic.pic 0 0 9 9"); })) << LastEndMessage();
+    gConverter.previewChoice = -1;
+}
+
+// ---- Numbers in the settings file ----
+
+TEST_F(FaultFolder, SettingsNumbersAreDecimalOnly) {
+    struct Case {
+        std::string sixth;   // what line 6 holds
+        std::string message; // "" : read as 1
+    };
+    const Case cases[] = {
+        {" 1 ", ""},
+        {"1", ""},
+        {"+1.0", ""},
+        {"1E+00", ""},
+        {"0x1", "line 6 does not hold a number"},
+        {"inf", "line 6 does not hold a number"},
+        {"nan", "line 6 does not hold a number"},
+        {"1e", "line 6 does not hold a number"},
+        {"yes", "line 6 does not hold a number"},   // text on the last line is no missing line
+        {"1e400", "line 6 holds a number out of range"},
+        {"32767.6", "line 6 holds a number out of range"},
+        {"", "line 6 is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sixth);
+        WriteHostFile(dir + "/QUORVEL.CFG", ".\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n" + c.sixth);
+        Restart();
+        gSettings.CGAMode = 0;
+        int status = RunHeadless([] { ReadConfig(); });
+        if (c.message.empty()) {
+            EXPECT_EQ(0, status) << LastEndMessage();
+            EXPECT_EQ(1, gSettings.CGAMode);
+        } else {
+            EXPECT_EQ(1, status);
+            EXPECT_EQ("QUORVEL.CFG cannot be read: " + c.message +
+                          ". Delete QUORVEL.CFG and start Quorvel again to run the quick setup.",
+                      LastEndMessage());
+        }
+    }
+}
+
+// ---- Folders read once ----
+
+TEST_F(FaultFolder, FoldersAreReadOnceAndKnowWhatTheGameChanges) {
+    long before = FolderReads();
+    ASSERT_EQ(0, RunHeadless([] {
+        LoadGlyphSets();
+        LoadPuzzleIndex();
+        LoadPuzzleHeaders();
+        for (int i = 0; i < 3; ++i) LoadPuzzle("FIRST");
+    }));
+    EXPECT_EQ(3, FolderReads() - before) << "the game's folder, .\\assets and .\\PUZZLES";
+
+    // What the game creates, renames into place and deletes is known at once.
+    ASSERT_EQ(0, RunHeadless([] {
+        EXPECT_EQ(0, HostFileExists(".\\save\\STARTER.PRR"));
+        LoadCollection("STARTER");
+        EXPECT_EQ(1, HostFileExists(".\\SAVE\\starter.prr"));
+        DosFile f;
+        FileOpen(f, ".\\save\\Note.TXT", FileMode::Output);
+        FileClose(f);
+        EXPECT_EQ(1, HostFileExists(".\\save\\NOTE.TXT"));
+        FileDelete(".\\SAVE\\note.txt");
+        EXPECT_EQ(0, HostFileExists(".\\save\\Note.TXT"));
+        MakeFolder(".\\save\\More");
+        FileOpen(f, ".\\SAVE\\MORE\\X.PRR", FileMode::Replace);
+        FileClose(f);
+        EXPECT_EQ(1, HostFileExists(".\\save\\more\\x.prr"));
+    })) << LastEndMessage();
+
+    // And what others change is found too: a file added in another spelling,
+    // a file removed, one renamed to another case.
+    WriteHostFile(dir + "/save/added.prr", "A|#\r\n");
+    EXPECT_EQ(1, HostFileExists(".\\save\\ADDED.PRR"));
+    fs::remove(dir + "/save/added.prr");
+    EXPECT_EQ(0, HostFileExists(".\\save\\ADDED.PRR"));
+    fs::rename(dir + "/PUZZLES/FIRST.QVP", dir + "/PUZZLES/first.qvp");
+    EXPECT_EQ(0, RunHeadless([] { LoadPuzzle("FIRST"); })) << LastEndMessage();
+    fs::remove(dir + "/PUZZLES/first.qvp");
+    EXPECT_EQ(1, RunHeadless([] { LoadPuzzle("FIRST"); }));
+    EXPECT_EQ("File not found: .\\PUZZLES\\FIRST.QVP", LastEndMessage());
+}
+
+}  // namespace
