@@ -374,6 +374,13 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-browser-'));
   const measures = {};
   try {
+    await check('the whole site is at most 400 KB gzipped', async () => {
+      const zlib = require('zlib');
+      measures.site = fs.readdirSync(siteDir).map((f) => [f, zlib.gzipSync(fs.readFileSync(path.join(siteDir, f)), { level: 9 }).length]);
+      measures.siteBytes = measures.site.reduce((sum, [, n]) => sum + n, 0);
+      expect(measures.siteBytes <= 400 * 1024, `the site is ${measures.siteBytes} bytes gzipped`);
+    });
+
     await launch(profile);
     await browser.goto(baseUrl);
 
@@ -585,6 +592,10 @@ async function main() {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
     const passed = results.filter((r) => r.ok).length;
+    if (measures.siteBytes !== undefined) {
+      console.log(`measured: the site is ${measures.siteBytes} bytes gzipped (` +
+                  measures.site.map(([f, n]) => `${f} ${n}`).join(', ') + ')');
+    }
     if (measures.firstFrameMs !== undefined) {
       console.log(`measured: first frame ${measures.firstFrameMs.toFixed(0)} ms after the page's start, ` +
                   `start-up screen seen ${measures.startupScreenMs} ms after the reload`);
