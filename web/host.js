@@ -39,7 +39,12 @@
   }
 
   // The command line: the page's query, e.g. index.html?/T for a trace.
-  const query = decodeURIComponent(location.search.replace(/^\?/, ''));
+  let query = location.search.replace(/^\?/, '');
+  try {
+    query = decodeURIComponent(query);
+  } catch (err) {
+    // kept as it is
+  }
   Module.arguments = query ? query.split(' ').filter(Boolean) : [];
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
