@@ -123,25 +123,13 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     bool textShown = !closed && (gScreen.textMode || message.empty());
     CaptureFinalText();
     const std::vector<std::string>& finalText = setup.keepsTrailingBlanks ? gMachine.finalTextExact : gMachine.finalText;
-    if (!closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped()) {
-        // The player sees the last screen in the window; a script reads it
-        // on standard output at once.
-        if (textShown)
-            for (const auto& line : finalText) std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        if (!message.empty()) {
-            std::lock_guard<std::mutex> hold(StderrLock());
-            std::fprintf(stderr, "%s\n", message.c_str());
-        }
-        textShown = false;
-        message.clear();
-        try {
-            SdlHoldLastScreen();
-        } catch (const ProgramEnd&) {
-        }
-    }
-    SdlClose();
-    gDisplayTried = gDisplayOk = false;
+    // The program's last words go out before the window closes, so that
+    // nothing in closing it can lose them.  The player sees the last screen in
+    // the window while a script reads it on standard output at once; without
+    // that wait the sound ends here, and what its thread has to say comes
+    // first.
+    bool holdScreen = !closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped();
+    if (!holdScreen) SdlStopAudio();
     if (textShown)
         for (const auto& line : finalText) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -149,5 +137,13 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
         std::lock_guard<std::mutex> hold(StderrLock());
         std::fprintf(stderr, "%s\n", message.c_str());
     }
+    if (holdScreen) {
+        try {
+            SdlHoldLastScreen();
+        } catch (const ProgramEnd&) {
+        }
+    }
+    SdlClose();
+    gDisplayTried = gDisplayOk = false;
     return status;
 }
