@@ -1,6 +1,11 @@
 // The real machine: an SDL2 window drawn through the plain window surface (no
 // OpenGL) and the keyboard.  The speaker is in audio_device.cpp.
 #include <SDL.h>
+#include <SDL_syswm.h>
+// Xlib, through SDL_syswm.h, defines names such as Status and Bool as macros.
+#undef Status
+#undef Bool
+#include <poll.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +28,7 @@
 namespace {
 
 SDL_Window* gWindow = nullptr;
+int gXConnection = -1;    // the X server connection's descriptor, on X
 uint64_t gPresentedVersion = ~0ull;
 bool gForcePresent = true;
 bool gKeyTaken = false;   // a key went to the game since the last frame
@@ -137,6 +143,35 @@ void HandleEvent(const SDL_Event& e) {
     }
 }
 
+// The next event, waiting up to ms for it (without end when ms is negative).
+//
+// On X the wait is on the server connection itself.  SDL's own wait, when
+// the waiting thread takes an X event that becomes an SDL event (the key that
+// ends a screen), sends the window a wake-up message through a second server
+// connection; if the window is destroyed right after, the server can take the
+// message after the destruction and answer with an error, which the X
+// library reports when that connection closes in SDL_Quit by ending the
+// process.  Pumping, then sleeping on the connection until the server sends
+// something, waits just as well and sends nothing.
+bool NextEvent(SDL_Event& e, int ms) {
+    if (gXConnection < 0) return ms < 0 ? SDL_WaitEvent(&e) == 1 : SDL_WaitEventTimeout(&e, ms) == 1;
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        // Pumping flushes what is to be sent and reads all that has come in.
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        int left = -1;
+        if (ms >= 0) {
+            Uint32 spent = SDL_GetTicks() - start;
+            if (spent >= static_cast<Uint32>(ms)) return false;
+            left = ms - static_cast<int>(spent);
+        }
+        // Interrupted by a signal: pumping turns an interrupt into a quit.
+        pollfd p{gXConnection, POLLIN, 0};
+        poll(&p, 1, left);
+    }
+}
+
 }  // namespace
 
 bool SdlOpen(const char* title, bool withSound) {
@@ -154,6 +189,13 @@ bool SdlOpen(const char* title, bool withSound) {
         return false;
     }
     SDL_SetWindowMinimumSize(gWindow, 320, 240);
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    gXConnection = -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (SDL_GetWindowWMInfo(gWindow, &wm) && wm.subsystem == SDL_SYSWM_X11)
+        gXConnection = ConnectionNumber(wm.info.x11.display);
+#endif
     SDL_StartTextInput();
     gMachine.sdlVideo = true;
     gForcePresent = true;
@@ -166,6 +208,7 @@ void SdlClose() {
     SdlStopAudio();
     if (gWindow) SDL_DestroyWindow(gWindow);
     gWindow = nullptr;
+    gXConnection = -1;
     gMachine.sdlVideo = false;
     SDL_Quit();
 }
@@ -174,7 +217,7 @@ void SdlPumpEvents(int waitMs) {
     if (!gWindow) return;
     SDL_Event e;
     if (waitMs > 0) {
-        if (SDL_WaitEventTimeout(&e, waitMs)) HandleEvent(e);
+        if (NextEvent(e, waitMs)) HandleEvent(e);
     }
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -208,7 +251,7 @@ void SdlHoldLastScreen() {
     SdlPresent();
     SDL_Event e;
     for (;;) {
-        if (!SDL_WaitEvent(&e)) return;
+        if (!NextEvent(e, -1)) return;
         switch (e.type) {
             case SDL_QUIT: return;
             case SDL_KEYDOWN: {

@@ -127,12 +127,15 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     bool textShown = !closed && (gScreen.textMode || message.empty());
     CaptureFinalText();
     const std::vector<std::string>& finalText = setup.keepsTrailingBlanks ? gMachine.finalTextExact : gMachine.finalText;
-    if (!closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped()) {
-        // The player sees the last screen in the window; a script reads it
-        // on standard output at once.
-        WriteFinalText(stdout, stderr, finalText, textShown, message);
-        textShown = false;
-        message.clear();
+    // The program's last words go out before the window closes, so that
+    // nothing in closing it can lose them.  The player sees the last screen in
+    // the window while a script reads it on standard output at once; without
+    // that wait the sound ends here, and what its thread has to say comes
+    // first.
+    bool holdScreen = !closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped();
+    if (!holdScreen) SdlStopAudio();
+    WriteFinalText(stdout, stderr, finalText, textShown, message);
+    if (holdScreen) {
         try {
             SdlHoldLastScreen();
         } catch (const ProgramEnd&) {
@@ -140,7 +143,6 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     }
     SdlClose();
     gDisplayTried = gDisplayOk = false;
-    WriteFinalText(stdout, stderr, finalText, textShown, message);
     return status;
 }
 
