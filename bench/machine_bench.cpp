@@ -16,8 +16,8 @@
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
-#include "screens/settings.h"
-#include "shell/game_state.h"
+#include "render/settings.h"
+#include "render/game_state.h"
 #include "shell/startup.h"
 
 namespace {

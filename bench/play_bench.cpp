@@ -10,7 +10,7 @@
 #include "render/assets.h"
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 
 static void StartGameMachine() {
     StartHeadless(QV_GAME_DIR);

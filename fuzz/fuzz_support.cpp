@@ -15,8 +15,8 @@
 #include "machine/headless.h"
 #include "machine/program_end.h"
 #include "render/assets.h"
-#include "screens/settings.h"
-#include "shell/game_state.h"
+#include "render/settings.h"
+#include "render/game_state.h"
 
 namespace fs = std::filesystem;
 

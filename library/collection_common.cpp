@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/text_renderers.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 
 int16_t CountDone(const std::string* marks, int16_t size) {
     int16_t done = 0;

@@ -12,7 +12,7 @@
 #include "render/helpers.h"
 #include "render/picture_file.h"
 #include "render/text_renderers.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 
 namespace {
 

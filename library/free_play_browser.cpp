@@ -11,7 +11,7 @@
 #include "render/helpers.h"
 #include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 
 namespace {
 

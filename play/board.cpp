@@ -6,7 +6,7 @@
 #include "render/helpers.h"
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
-#include "shell/game_state.h"
+#include "render/game_state.h"
 #include "shell/trace_log.h"
 
 void DrawWord(int16_t i, int16_t mode) {

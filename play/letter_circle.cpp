@@ -5,7 +5,7 @@
 #include "render/assets.h"
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
-#include "shell/game_state.h"
+#include "render/game_state.h"
 #include "shell/trace_log.h"
 
 namespace {

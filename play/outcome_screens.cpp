@@ -14,7 +14,7 @@
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "render/text_renderers.h"
 #include "screens/help_screens.h"
 #include "screens/pause_screens.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 #include "screens/time_waster.h"
-#include "shell/game_state.h"
+#include "render/game_state.h"
 #include "shell/trace_log.h"
 
 namespace {

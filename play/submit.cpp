@@ -10,8 +10,8 @@
 #include "render/hud_items.h"
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
-#include "screens/settings.h"
-#include "shell/game_state.h"
+#include "render/settings.h"
+#include "render/game_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "machine/keyboard.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 
 std::string fieldBuffer[kFieldBufferSize];
 

@@ -4,7 +4,7 @@
 #include "render/assets.h"
 #include "render/helpers.h"
 #include "render/picture_file.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 
 namespace {
 

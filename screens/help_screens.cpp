@@ -9,7 +9,7 @@
 #include "render/helpers.h"
 #include "render/picture_file.h"
 #include "render/text_renderers.h"
-#include "shell/game_state.h"
+#include "render/game_state.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "screens/settings.h"
+#include "render/settings.h"
 
 Settings gSettings;

@@ -13,8 +13,8 @@
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "screens/settings.h"
-#include "shell/game_state.h"
+#include "render/settings.h"
+#include "render/game_state.h"
 #include "shell/trace_log.h"
 
 namespace {

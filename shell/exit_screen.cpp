@@ -3,7 +3,7 @@
 #include "machine/numform.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
-#include "shell/game_state.h"
+#include "render/game_state.h"
 
 void ExitScreen() {
     OpenTextScreen();

@@ -18,9 +18,9 @@
 #include "screens/game_settings.h"
 #include "screens/help_screens.h"
 #include "screens/main_menu.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 #include "shell/exit_screen.h"
-#include "shell/game_state.h"
+#include "render/game_state.h"
 #include "shell/trace_log.h"
 
 GameState gGame;

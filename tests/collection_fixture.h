@@ -16,7 +16,7 @@
 #include "render/helpers.h"
 #include "render/play_state.h"
 #include "render/text_renderers.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 #include "tests/library_test_support.h"
 #include "tests/small_text_reader.h"
 #include "tests/test_support.h"

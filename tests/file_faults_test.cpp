@@ -21,7 +21,7 @@
 #include "render/assets.h"
 #include "render/picture_file.h"
 #include "screens/config.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 #include "tests/test_support.h"
 #include "tests/tindrel_fixture.h"
 

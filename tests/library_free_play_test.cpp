@@ -17,7 +17,7 @@
 #include "render/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "screens/main_menu.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 #include "tests/test_support.h"
 
 namespace {

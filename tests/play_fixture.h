@@ -15,8 +15,8 @@
 #include "render/assets.h"
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
-#include "screens/settings.h"
-#include "shell/game_state.h"
+#include "render/settings.h"
+#include "render/game_state.h"
 #include "tests/test_support.h"
 
 namespace playtest {

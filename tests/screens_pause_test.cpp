@@ -11,7 +11,7 @@
 #include "render/puzzle_record.h"
 #include "render_fixture.h"
 #include "screens/pause_screens.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 #include "small_text_reader.h"
 
 using renderfix::RenderTest;

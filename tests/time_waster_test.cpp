@@ -13,9 +13,9 @@
 #include "render/helpers.h"
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 #include "screens/time_waster.h"
-#include "shell/game_state.h"
+#include "render/game_state.h"
 #include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 

@@ -24,7 +24,7 @@
 #include "render/picture_file.h"
 #include "render/play_state.h"
 #include "render/puzzle_record.h"
-#include "screens/settings.h"
+#include "render/settings.h"
 
 namespace fs = std::filesystem;
 
