@@ -158,9 +158,13 @@ TEST_F(PlayTest, SubmissionCountsAndSounds) {
 TEST_F(PlayTest, NoSoundWithSoundOffAndF2MutesAndUnmutes) {
     gSettings.SoundOn = 0;
     Load(LetterPuzzle());
+    ScriptCall([] { EXPECT_EQ("UNMUTE", screenread::ReadSmall(115, 181, 6)); });
     Type("LET");
     ScriptKey(kF2);
-    ScriptCall([] { EXPECT_EQ(1, gSettings.SoundOn); });
+    ScriptCall([] {
+        EXPECT_EQ(1, gSettings.SoundOn);
+        EXPECT_EQ("MUTE  ", screenread::ReadSmall(115, 181, 6));   // the blanks clear "UNMUTE"
+    });
     Type("TREE");
     ScriptKey(kF2);
     Type("TEL");
