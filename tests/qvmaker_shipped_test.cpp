@@ -493,4 +493,27 @@ TEST(QvmakerRules, DifficultyWordsMessagesAndNearDuplicates) {
     EXPECT_FALSE(KeyPlusLetters("TONE", "STONERS"));  // three letters more
 }
 
+TEST(QvmakerPlan, NamesThatWouldNameAFolderAreRefused) {
+    std::string dir = MakeTempGameDir();
+    struct Case {
+        std::string line;
+        bool ok;
+    } cases[] = {
+        {"C|GARDEN|Garden Walk|Quorvel Team|FLOWER|3|0", true},
+        {"C|../GARDEN|Garden Walk|Quorvel Team|FLOWER|3|0", false},
+        {"C||Garden Walk|Quorvel Team|FLOWER|3|0", false},
+        {"C|GARDEN|Garden Walk|Quorvel Team|../../x|3|0", false},
+        {"C|GARDEN|Garden Walk|Quorvel Team||3|0", true},
+    };
+    for (const Case& c : cases) {
+        WriteHostFile(dir + "/plan.txt", c.line + "\n");
+        std::vector<PlanCollection> plan;
+        std::string why;
+        EXPECT_EQ(c.ok, ReadPlan(dir + "/plan.txt", plan, why)) << c.line << ": " << why;
+        if (!c.ok) {
+            EXPECT_NE(std::string::npos, why.find("plan.txt:1:")) << why;
+        }
+    }
+}
+
 }  // namespace

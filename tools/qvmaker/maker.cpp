@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "library/puzzle_format.h"
 #include "render/puzzle_record.h"
 #include "tools/qvmaker/rules.h"
 
@@ -201,6 +202,10 @@ bool ReadPlan(const std::string& path, std::vector<PlanCollection>& out, std::st
             c.size = std::atoi(fl[5].c_str());
             c.tier = std::atoi(fl[6].c_str());
             c.line = n;
+            // The base becomes the collection's file name and the game reads
+            // only plain base names: nothing may name a folder.
+            if (!IsPlainBaseName(c.base)) return fail(NotPlainName("collection base name", c.base));
+            if (!IsOptionalBaseName(c.icon)) return fail(NotPlainName("icon name", c.icon));
             if (c.size < 1 || c.size > kMaxCollectionEntries)
                 return fail("a collection holds 1 to " + std::to_string(kMaxCollectionEntries) + " puzzles");
             if (c.tier < 0 || c.tier > 4) return fail("the tier is 0 (easiest) to 4 (hardest)");
