@@ -35,10 +35,10 @@ printf '.\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n' >"$folder/QUORVEL.CFG"
 export SDL_AUDIODRIVER=none
 
 cpu=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)
-one() { taskset -c "$cpu" "$@"; }
 
 exec 3>"$work/display"
-one Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# taskset runs Xvfb in its own process, so $! is the server itself.
+taskset -c "$cpu" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
