@@ -91,7 +91,7 @@ void DrawCard(CollectionsView& v, int16_t index, int slot) {
         progress = "NOT STARTED";
     } else {
         percent = ProgressPercent(done, c.BrowseSize);
-        progress = TrimBlanks(NumText(percent)) + "% DONE";
+        progress = DecimalText(percent) + "% DONE";
     }
     int bar = static_cast<int>(static_cast<float>(percent) * 0.45f);
     FillBox(x + 23, y + 4, x + 22 + bar, y + 8, 1);
@@ -100,7 +100,7 @@ void DrawCard(CollectionsView& v, int16_t index, int slot) {
     const std::string& header = c.BrowseLines[0];
     CardText(UpperCase(LineField(header, 1)), x + 2, y + 25, x);
     CardText(UpperCase(LineField(header, 2)), x + 2, y + 35, x);
-    CardText(TrimBlanks(NumText(c.BrowseSize)) + " PUZZLES", x + 2, y + 45, x);
+    CardText(DecimalText(c.BrowseSize) + " PUZZLES", x + 2, y + 45, x);
 
     std::string icon = LineField(header, 3);
     if (icon.empty()) {

@@ -41,7 +41,7 @@ float CardY(int16_t slot) { return slot <= 3 ? 58 : 132; }
 // number too large for single precision shows as the largest one.
 std::string NumberText(float value) {
     if (!std::isfinite(value)) value = std::copysign(FLT_MAX, value);
-    return TrimBlanks(NumText(value));
+    return DecimalText(value);
 }
 
 // The card's texts are cut at the inner frame, so that a long name or number

@@ -76,7 +76,7 @@ void ProgressBox() {
         DrawBox(2, 44, 62, 58, 3);
         DrawBox(3, 44, 62, 49, 3);
         FillBox(3, 44, 5 + static_cast<float>(p) * 54 / 100, 48, 3);
-        DrawLookText("PROGRESS: " + TrimBlanks(NumText(p)) + "%", 4, 52, 1, 0);
+        DrawLookText("PROGRESS: " + DecimalText(p) + "%", 4, 52, 1, 0);
     }
 }
 
@@ -131,8 +131,8 @@ std::string TimeLimitText(const std::string& field) {
     int s = static_cast<int>(LeadingNumber(field));
     if (s == 0) return "UNLIMITED";
     std::string text;
-    if (s / 60 > 0) text += TrimBlanks(NumText(static_cast<float>(s / 60))) + "MIN ";
-    if (s % 60 > 0) text += TrimBlanks(NumText(static_cast<float>(s % 60))) + "SEC";
+    if (s / 60 > 0) text += DecimalText(static_cast<float>(s / 60)) + "MIN ";
+    if (s % 60 > 0) text += DecimalText(static_cast<float>(s % 60)) + "SEC";
     return text;
 }
 
@@ -154,7 +154,7 @@ void DrawCard(const ProgressView& v, int16_t i, int slot) {
     const std::string& summary = c.CollectionPuzzleHeaders[i];
     int colour = 3;
     std::string difficulty = DifficultyText(LineField(summary, 1), colour);
-    std::string number = TrimBlanks(NumText(i));
+    std::string number = DecimalText(i);
     if (number.size() == 1) number = " " + number;
     std::string invalid = LineField(summary, 5);
     if (LeadingNumber(invalid) == 0) invalid = "NO";
@@ -164,8 +164,8 @@ void DrawCard(const ProgressView& v, int16_t i, int slot) {
     CardText(number, x, 30, -7, 1, true);
     CardText(TimeLimitText(LineField(summary, 4)), x, 20, 28, 1, true);
     CardText(invalid, x, 23, 43, 1, true);
-    CardText(TrimBlanks(NumText(LeadingNumber(LineField(summary, 7)))), x, 23, 60, 1, true);
-    CardText(TrimBlanks(NumText(LeadingNumber(LineField(summary, 8)))), x, 23, 78, 1, true);
+    CardText(DecimalText(LeadingNumber(LineField(summary, 7))), x, 23, 60, 1, true);
+    CardText(DecimalText(LeadingNumber(LineField(summary, 8))), x, 23, 78, 1, true);
 
     if (done) {
         DrawBox(x + 5, y + 89, x + 70, y + 90, 1);

@@ -46,6 +46,8 @@ std::string NumText(float value) {
 
 std::string NumPrintText(float value) { return NumText(value) + " "; }
 
+std::string DecimalText(float value) { return TrimBlanks(NumText(value)); }
+
 float LeadingNumber(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;

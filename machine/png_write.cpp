@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machine/headless.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 
 // The screen as RGB rows: the graphics screen at 320x200, the text screen at
@@ -29,10 +30,15 @@ static void ScreenRgb(int& w, int& h, std::vector<uint8_t>& rgb) {
 }
 
 bool SaveScreenPng(const std::string& hostPath) {
-    int sw, sh;
+    int w, h;
     std::vector<uint8_t> rgb;
-    ScreenRgb(sw, sh, rgb);
-    const int w = sw, h = sh;
+    ScreenRgb(w, h, rgb);
+    return WritePng(hostPath, w, h, 3, rgb);
+}
+
+bool WritePng(const std::string& hostPath, int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+    const int w = width, h = height, n = channels;
+    if (w <= 0 || h <= 0 || (n != 3 && n != 4) || pixels.size() < static_cast<size_t>(w) * h * n) return false;
     FILE* f = std::fopen(hostPath.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -43,10 +49,10 @@ bool SaveScreenPng(const std::string& hostPath) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 8, n == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, &rgb[y * w * 3]);
+    for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<size_t>(y) * w * n]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;

@@ -89,3 +89,5 @@ void Randomize(double seed) {
 void RandomizeTimer() { Randomize(Timer()); }
 
 void ResetRandom() { gSeed = 0x2F6E2B1u; }
+
+int16_t SecondsOfMinute() { return static_cast<int16_t>(static_cast<long>(std::nearbyint(Timer())) % 60); }

@@ -33,8 +33,15 @@ std::string MinutesSeconds(int secs) { return NumText(secs / 60) + "m" + NumText
 
 void PutIcon(float x, float y, int n) { PutBlock(x, y, gAssets.iconImage[n], PUT_PSET); }
 
-void StatisticsRows() {
+// The icons of the statistics box and its rows 7 to 15.  The icons stand
+// left of column 11, so rows and icons never touch, whichever comes first.
+void Statistics() {
     const PuzzleRecord& p = gPuzzle;
+    PutIcon(63, 42, 8);
+    PutIcon(63, 59, 7);
+    PutIcon(63, 76, 4);
+    PutIcon(63, 93, 5);
+    PutIcon(63, 108, 3);
     PrintAt(7, 11, p.PuzzleName);
     if (HasTimeLimit()) {
         PrintAt(9, 11, "Time Remaining:" + MinutesSeconds(gPlay.TimeLimitSecs - gPlay.FinishSecs));
@@ -84,12 +91,7 @@ void PuzzleCompleteScreen() {
         std::string title = UpperCase(SplitField(1, "|", c.CollectionInfo));
         std::string author = UpperCase(SplitField(2, "|", c.CollectionInfo));
         DrawColorText(FitSmallText(title + " BY " + author, 20), 20, 3, 1, 0);
-        PutIcon(63, 42, 8);
-        PutIcon(63, 59, 7);
-        PutIcon(63, 76, 4);
-        PutIcon(63, 93, 5);
-        PutIcon(63, 108, 3);
-        StatisticsRows();
+        Statistics();
         PrintAt(17, 9, "Uncommon Words:" + NumPrintText(p.UncommonFound) + "of" + NumPrintText(p.UncommonTotal));
         if (indexOk) c.ProgressMarks[index] = "#";
         if (index < c.CollectionSize) {
@@ -108,20 +110,7 @@ void PuzzleCompleteScreen() {
 
     PutIcon(1, 1, 8);
     DrawColorText("FREE PLAY", 20, 3, 1, 0);
-    PutIcon(63, 42, 8);
-    PutIcon(63, 59, 7);
-    PrintAt(7, 11, p.PuzzleName);
-    if (HasTimeLimit()) {
-        PrintAt(9, 11, "Time Remaining:" + MinutesSeconds(gPlay.TimeLimitSecs - gPlay.FinishSecs));
-    } else {
-        PrintAt(9, 11, "Time Taken:" + MinutesSeconds(gPlay.FinishSecs));
-    }
-    PutIcon(63, 76, 4);
-    PrintAt(11, 11, "Keyword found:" + MinutesSeconds(gPlay.KeyWordSecs));
-    PutIcon(63, 93, 5);
-    PrintAt(13, 11, "Invalid words:" + NumText(p.InvalidCount), true);
-    PutIcon(63, 108, 3);
-    PrintAt(15, 11, "Bag words:" + NumText(p.BagWordsFound) + " of" + NumText(p.BagWordsTotal), true);
+    Statistics();
     PrintAt(17, 9, "Uncommon Words: 0 of 0");
     KeyCapLine();
     while (InKey().empty()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/puzzle_format.h"
 #include "library/puzzle_library.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
@@ -38,42 +39,33 @@ void Trace(const std::string& message) {
     if (gGame.TraceOn == 1) TraceLog(message);
 }
 
-void Hud(int16_t item, std::string text = "") { DrawHudItem(item, text); }
-
-std::string Decimal(float value) { return TrimBlanks(NumText(value)); }
-
-// The timer taken to the nearest whole second, modulo 60.
-int16_t SecondsOfMinute() { return static_cast<int16_t>(static_cast<long>(std::nearbyint(Timer())) % 60); }
-
 void KeyCap(const std::string& text, float x, float y) { DrawFramedText(text, x, y, 3, 2); }
 
 void Caption(std::string text, float x, float y) { DrawSmallText(text, x, y); }
-
-bool NameAbsentOrEmpty(const std::string& name) { return name.empty() || name == "N"; }
 
 // ---- Set-up -------------------------------------------------------------
 
 void SidePanel() {
     PuzzleRecord& p = gPuzzle;
-    Hud(0);
-    Hud(11);
-    if (p.BagWordsTotal > 0) Hud(10);
-    Hud(9);
-    Hud(8);
+    DrawHudItem(0, "");
+    DrawHudItem(11, "");
+    if (p.BagWordsTotal > 0) DrawHudItem(10, "");
+    DrawHudItem(9, "");
+    DrawHudItem(8, "");
     if (HasInvalidLimit()) {
-        Hud(7, Decimal(static_cast<float>(LeadingInt16(p.InvalidLimitText) - p.InvalidCount)) + " REMAIN");
-        Hud(6, "0");
+        DrawHudItem(7, DecimalText(static_cast<float>(LeadingInt16(p.InvalidLimitText) - p.InvalidCount)) + " REMAIN");
+        DrawHudItem(6, "0");
     } else {
-        Hud(7, Decimal(p.InvalidCount));
+        DrawHudItem(7, DecimalText(p.InvalidCount));
     }
     if (HasTimeLimit()) {
         Trace("SUI Update: Timer");
-        Hud(4, "INIT");
+        DrawHudItem(4, "INIT");
     }
-    Hud(3);
+    DrawHudItem(3, "");
     DrawHudItem(2, p.PuzzleName);
-    if (!gCollection.CollectionName.empty()) Hud(1, SplitField(1, "|", gCollection.CollectionInfo));
-    else Hud(1, "FREE PLAY");
+    if (!gCollection.CollectionName.empty()) DrawHudItem(1, SplitField(1, "|", gCollection.CollectionInfo));
+    else DrawHudItem(1, "FREE PLAY");
 }
 
 void KeyHelpPanel() {
@@ -101,8 +93,8 @@ void KeyHelpPanel() {
 
 int16_t ChooseBoardStyle() {
     const PuzzleRecord& p = gPuzzle;
-    bool pattern = !NameAbsentOrEmpty(p.PatternName);
-    bool picture = !NameAbsentOrEmpty(p.PictureName);
+    bool pattern = !NameAbsent(p.PatternName);
+    bool picture = !NameAbsent(p.PictureName);
     if (!pattern) {
         if (p.BoardStylePref == 2) return picture ? 4 : 1;
         return picture ? 5 : 2;
@@ -194,11 +186,11 @@ bool ClockStep() {
         ++s.ElapsedSecs;
         ++gGame.SessionSecs;
         if (HasTimeLimit()) {
-            Hud(5, Decimal(static_cast<float>(s.TimeLimitSecs - s.ElapsedSecs)));
-            Hud(4, Decimal(static_cast<float>(s.ElapsedSecs) / static_cast<float>(s.TimeLimitSecs) * 100.0f));
+            DrawHudItem(5, DecimalText(static_cast<float>(s.TimeLimitSecs - s.ElapsedSecs)));
+            DrawHudItem(4, DecimalText(static_cast<float>(s.ElapsedSecs) / static_cast<float>(s.TimeLimitSecs) * 100.0f));
             if (s.TimeLimitSecs - s.ElapsedSecs <= 0) return true;
         } else {
-            Hud(5, Decimal(static_cast<float>(s.ElapsedSecs)));
+            DrawHudItem(5, DecimalText(static_cast<float>(s.ElapsedSecs)));
         }
     }
     s.LastSecond = now;

@@ -19,10 +19,6 @@ void Sound(const char* tune) {
     if (gSettings.SoundOn == 1) PlayTune(tune);
 }
 
-void Hud(int16_t item, std::string text = "") { DrawHudItem(item, text); }
-
-std::string Decimal(float value) { return TrimBlanks(NumText(value)); }
-
 }  // namespace
 
 void PutResultIcon(int n) { PutBlock(196, 182, gAssets.iconImage[n], PUT_PSET); }
@@ -63,8 +59,8 @@ SubmitResult Submit() {
             ++p.BagWordsFound;
             Sound("MBL64GG");
             PutResultIcon(3);
-            Hud(11);
-            Hud(10);
+            DrawHudItem(11, "");
+            DrawHudItem(10, "");
         } else {
             counted = false;
         }
@@ -73,8 +69,8 @@ SubmitResult Submit() {
             ++gGame.SessionWords;
         }
         if (p.BoardWordsFound != p.BoardWordsTotal) {
-            Hud(8);
-            Hud(9);
+            DrawHudItem(8, "");
+            DrawHudItem(9, "");
             return SubmitResult::Continue;
         }
         return SubmitResult::Complete;
@@ -87,7 +83,7 @@ SubmitResult Submit() {
     PutResultIcon(5);
     if (!HasInvalidLimit()) return SubmitResult::Continue;
     int16_t limit = LeadingInt16(p.InvalidLimitText);
-    Hud(7, Decimal(static_cast<float>(limit - p.InvalidCount)) + " REMAIN");
-    Hud(6, Decimal(static_cast<float>(p.InvalidCount) * 100.0f / static_cast<float>(limit)));
+    DrawHudItem(7, DecimalText(static_cast<float>(limit - p.InvalidCount)) + " REMAIN");
+    DrawHudItem(6, DecimalText(static_cast<float>(p.InvalidCount) * 100.0f / static_cast<float>(limit)));
     return p.InvalidCount >= limit ? SubmitResult::LimitReached : SubmitResult::Continue;
 }

@@ -9,8 +9,6 @@
 
 AssetBlocks gAssets;
 
-static std::string Decimal(int n) { return TrimBlanks(NumText(static_cast<float>(n))); }
-
 void CreateAssetBlocks() {
     for (int i = 1; i <= kLetterGlyphs; ++i) gAssets.smallLetterGlyph[i] = MakeBlock(kGlyphCapacity);
     for (int i = 1; i <= kSymbolGlyphs; ++i) gAssets.smallSymbolGlyph[i] = MakeBlock(kGlyphCapacity);
@@ -25,13 +23,13 @@ void EnlargePictureBuffer() { ResizeBlock(gAssets.pictureBuffer, kPictureEnlarge
 
 void LoadGlyphSets() {
     for (int i = 1; i <= kLetterGlyphs; ++i)
-        LoadPicture(".\\assets\\3x5A_" + Decimal(i) + ".cgf", gAssets.smallLetterGlyph[i]);
+        LoadPicture(".\\assets\\3x5A_" + DecimalText(i) + ".cgf", gAssets.smallLetterGlyph[i]);
     for (int i = 1; i <= kSymbolGlyphs; ++i)
-        LoadPicture(".\\assets\\3x5N_" + Decimal(i) + ".cgf", gAssets.smallSymbolGlyph[i]);
+        LoadPicture(".\\assets\\3x5N_" + DecimalText(i) + ".cgf", gAssets.smallSymbolGlyph[i]);
     for (int i = 1; i <= kTinyIcons; ++i)
-        LoadPicture(".\\assets\\5x5_" + Decimal(i) + ".cgf", gAssets.tinyIcon[i]);
+        LoadPicture(".\\assets\\5x5_" + DecimalText(i) + ".cgf", gAssets.tinyIcon[i]);
     for (int i = 1; i <= kIcons; ++i)
-        LoadPicture(".\\assets\\16x16_" + Decimal(i) + ".cg3", gAssets.iconImage[i]);
+        LoadPicture(".\\assets\\16x16_" + DecimalText(i) + ".cg3", gAssets.iconImage[i]);
 }
 
 void LoadKeyLetters(const std::string& circleLetters) {
@@ -39,7 +37,7 @@ void LoadKeyLetters(const std::string& circleLetters) {
     if (count > kKeyLetters) count = kKeyLetters;
     for (int i = 1; i <= count; ++i) {
         int n = static_cast<unsigned char>(circleLetters[i - 1]) - 64;
-        LoadPicture(".\\assets\\8X12_" + Decimal(n) + ".CG3", gAssets.keyLetterImage[i]);
+        LoadPicture(".\\assets\\8X12_" + DecimalText(n) + ".CG3", gAssets.keyLetterImage[i]);
     }
 }
 

@@ -37,7 +37,6 @@ void DrawSmallFitted(std::string& text, float x, float y, float right = kPanelIn
     DrawSmallText(cut, x, y);
 }
 
-std::string Digits(float value) { return TrimBlanks(NumText(value)); }
 
 int16_t Gauge(float fraction) { return static_cast<int16_t>(std::floor(fraction * kGaugeLength)); }
 
@@ -51,7 +50,7 @@ float Share(int16_t found, int16_t total) {
 // the panel's other lines end, and is cut at the icons' edge and the panel's
 // inner edge if it is longer still.
 void DrawCount(int16_t found, int16_t total, float y, float bottom, bool none) {
-    std::string t = none ? "NONE" : Digits(found) + " OF " + Digits(total);
+    std::string t = none ? "NONE" : DecimalText(found) + " OF " + DecimalText(total);
     float len = static_cast<float>(t.size());
     float x = 288 - std::floor(len / 2);
     if (t.size() >= 10) {
@@ -107,11 +106,11 @@ void DrawTimeText(std::string& text) {
     float s = v - 60 * m;
     std::string t;
     if (m > 0) {
-        std::string sec = Digits(s);
+        std::string sec = DecimalText(s);
         if (sec.size() < 2) sec = "0" + sec;
-        t = Digits(m) + ":" + sec;
+        t = DecimalText(m) + ":" + sec;
     } else {
-        t = Digits(v);
+        t = DecimalText(v);
     }
     float right = 278 + 4 * static_cast<float>(t.size());
     if (right <= 314) Erase(right, 35, 314, 40);

@@ -8,3 +8,5 @@
 // Draws item 0..11 (any other item draws nothing).  Items 2, 5 and 7 may
 // rewrite the caller's text.
 void DrawHudItem(int16_t item, std::string& text);
+// For a text the caller does not keep (a literal, a number just formed).
+inline void DrawHudItem(int16_t item, std::string&& text) { DrawHudItem(item, text); }

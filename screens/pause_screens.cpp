@@ -17,7 +17,6 @@ constexpr int kGridColumns = 40;
 
 bool PlainLook() { return gSettings.FancyColorsOff == 1; }
 
-std::string Digits(float value) { return TrimBlanks(NumText(value)); }
 
 // Text-grid text from (row, col), cut at the grid's right edge: printed in
 // the plain look, in fg on bg in the coloured one.
@@ -46,16 +45,16 @@ void PlateValue(std::string text, float x, float y) {
 
 // A count shown 2 on 0 when it is not 0 in the coloured look.
 void CountValue(int16_t count, float x, float y) {
-    std::string text = Digits(count);
+    std::string text = DecimalText(count);
     if (PlainLook()) DrawSmallText(text, x, y);
     else DrawColorText(text, x, y, count != 0 ? 2 : 1, 0);
 }
 
-std::string MinutesSeconds(int32_t secs) { return Digits(secs / 60) + "M " + Digits(secs % 60) + "S"; }
+std::string MinutesSeconds(int32_t secs) { return DecimalText(secs / 60) + "M " + DecimalText(secs % 60) + "S"; }
 
 std::string ElapsedText(int32_t secs) {
     if (secs / 60 > 0) return MinutesSeconds(secs);
-    return Digits(secs % 60) + " SEC";
+    return DecimalText(secs % 60) + " SEC";
 }
 
 void DrawPauseTitle() {
@@ -105,10 +104,10 @@ void DrawStatistics() {
     }
 
     Label("PUZZLE WORDS: ", 30, 60);
-    PlateValue(Digits(p.BoardWordsFound) + "/" + Digits(p.BoardWordsTotal), 94, 60);
+    PlateValue(DecimalText(p.BoardWordsFound) + "/" + DecimalText(p.BoardWordsTotal), 94, 60);
 
-    std::string uncommon = Digits(p.UncommonFound) + "/" + Digits(p.UncommonTotal);
-    std::string duplicates = Digits(p.DuplicateCount);
+    std::string uncommon = DecimalText(p.UncommonFound) + "/" + DecimalText(p.UncommonTotal);
+    std::string duplicates = DecimalText(p.DuplicateCount);
     if (PlainLook()) {
         std::string line = "UNCOMMON WORDS: " + uncommon;
         DrawSmallText(line, 30, 70);
@@ -197,8 +196,8 @@ void DrawBagHeader() {
     DrawBox(5, 5, 315, 25, p.FrameColor);
     PutBlock(7, 7, gAssets.iconImage[3], PUT_PSET);
     Label("BAG WORDS", 25, 13);
-    Label("TOTAL BAG WORDS:" + Digits(p.BagWordsTotal), 100, 10);
-    Label("BAG WORDS FOUND:" + Digits(p.BagWordsFound), 100, 17);
+    Label("TOTAL BAG WORDS:" + DecimalText(p.BagWordsTotal), 100, 10);
+    Label("BAG WORDS FOUND:" + DecimalText(p.BagWordsFound), 100, 17);
     float kx = 230, ky = 10;
     DrawFramedText("KEY", kx, ky, 3, 2);
     std::string text = "RETURN TO GAME";

@@ -22,13 +22,11 @@ namespace {
 // A whole number from 0 to n - 1.
 int16_t Random(int n) { return static_cast<int16_t>(Rnd() * static_cast<float>(n)); }
 
-int16_t SecondOfMinute() { return static_cast<int16_t>(std::lround(Timer()) % 60); }
-
 // Polls the clock until its second changes; a key pressed meanwhile stays
 // pending.
 void WaitForNextSecond() {
-    int16_t second = SecondOfMinute();
-    while (SecondOfMinute() == second) KeyPending();
+    int16_t second = SecondsOfMinute();
+    while (SecondsOfMinute() == second) KeyPending();
 }
 
 bool KeyWordFound() {

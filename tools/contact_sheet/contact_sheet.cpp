@@ -8,8 +8,6 @@
 // game's own palette 6 on blue.  Pieces smaller than 100x100 are enlarged
 // twice; pattern tiles are also shown tiled.  Labels are written with the
 // game's own 3x5 glyphs when they are present.
-#include <png.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "machine/image_block.h"
+#include "machine/png_write.h"
 #include "render/picture_file.h"
 
 namespace fs = std::filesystem;
@@ -134,33 +133,19 @@ static void DrawLabel(Sheet& s, const LabelFont& f, const std::string& text, int
     }
 }
 
-static bool WritePng(const Sheet& s, const std::string& path, int zoom) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, s.w * zoom, s.h * zoom, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(static_cast<size_t>(s.w) * zoom * 3);
-    for (int y = 0; y < s.h * zoom; ++y) {
-        for (int x = 0; x < s.w * zoom; ++x) {
+static bool WriteSheetPng(const Sheet& s, const std::string& path, int zoom) {
+    int w = s.w * zoom, h = s.h * zoom;
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
             uint32_t c = s.rgb[static_cast<size_t>(y / zoom) * s.w + x / zoom];
-            row[x * 3] = (c >> 16) & 0xFF;
-            row[x * 3 + 1] = (c >> 8) & 0xFF;
-            row[x * 3 + 2] = c & 0xFF;
+            uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            p[0] = (c >> 16) & 0xFF;
+            p[1] = (c >> 8) & 0xFF;
+            p[2] = c & 0xFF;
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0;
+    return WritePng(path, w, h, 3, rgb);
 }
 
 int main(int argc, char** argv) {
@@ -250,7 +235,7 @@ int main(int argc, char** argv) {
         }
         DrawLabel(sheet, font, fs::path(p.label).filename().string(), c.x, c.y + c.h + 2);
     }
-    if (!WritePng(sheet, argv[2], zoom)) {
+    if (!WriteSheetPng(sheet, argv[2], zoom)) {
         std::fprintf(stderr, "contact_sheet: cannot write %s\n", argv[2]);
         return 1;
     }

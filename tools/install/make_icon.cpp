@@ -8,8 +8,6 @@
 // four-letter puzzle, Q, O, R and V laid out as on the play screen, for 64,
 // 128 and 256; the letter "Q" on a rack tile for 32; and a plainer tile for
 // 16 and 48.
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "machine/image_block.h"
+#include "machine/png_write.h"
 #include "render/picture_file.h"
 
 namespace fs = std::filesystem;
@@ -105,37 +104,22 @@ Drawing Large(const ImageBlock& letter) {
     return d;
 }
 
-bool WritePng(const Drawing& d, int scale, const fs::path& path) {
+bool WriteIconPng(const Drawing& d, int scale, const fs::path& path) {
     fs::create_directories(path.parent_path());
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        return false;
-    }
     int n = d.size * scale;
-    png_init_io(png, out);
-    png_set_IHDR(png, info, n, n, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(n * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
             int c = d.px[(y / scale) * d.size + x / scale];
             uint32_t rgb = c == kClear ? 0 : kColour[c];
-            row[x * 4] = static_cast<png_byte>(rgb >> 16);
-            row[x * 4 + 1] = static_cast<png_byte>(rgb >> 8);
-            row[x * 4 + 2] = static_cast<png_byte>(rgb);
-            row[x * 4 + 3] = c == kClear ? 0 : 255;
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * n + x) * 4];
+            p[0] = static_cast<uint8_t>(rgb >> 16);
+            p[1] = static_cast<uint8_t>(rgb >> 8);
+            p[2] = static_cast<uint8_t>(rgb);
+            p[3] = c == kClear ? 0 : 255;
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0;
+    return WritePng(path.string(), n, n, 4, rgba);
 }
 
 // Reads letter `n` (1 for A) of the key-letter set.
@@ -179,7 +163,7 @@ int main(int argc, char** argv) {
     for (const Size& s : sizes) {
         std::string n = std::to_string(s.pixels);
         fs::path path = fs::path(argv[2]) / (n + "x" + n) / "apps" / "quorvel.png";
-        if (!WritePng(*s.drawing, s.pixels / s.drawing->size, path)) {
+        if (!WriteIconPng(*s.drawing, s.pixels / s.drawing->size, path)) {
             std::fprintf(stderr, "make_icon: cannot write %s\n", path.c_str());
             return 1;
         }

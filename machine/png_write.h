@@ -1,0 +1,9 @@
+// PNG files of pixels the programs and tools have drawn.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes width x height pixels, rows top to bottom, each pixel `channels`
+// bytes: 3 for RGB, 4 for RGBA.  False when the file cannot be written.
+bool WritePng(const std::string& hostPath, int width, int height, int channels, const std::vector<uint8_t>& pixels);
