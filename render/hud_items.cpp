@@ -19,21 +19,14 @@ constexpr float kLinesRight = 316;        // ten characters from x 278
 // Erases a rectangle of the panel to its inner colour.
 void Erase(float x1, float y1, float x2, float y2) { FillBox(x1, y1, x2, y2, 0); }
 
-// How many small characters fit from x up to `right`.
-size_t SmallRoom(float x, float right) {
-    float room = std::floor((right - x + 2) / 4);
-    return room > 0 ? static_cast<size_t>(room) : 0;
-}
-
 // Small text at (x, y), drawn only as far as it fits before `right`.  A text
 // that fits is drawn as itself, so the renderer's rewrites reach the caller.
 void DrawSmallFitted(std::string& text, float x, float y, float right = kPanelInnerRight) {
-    size_t room = SmallRoom(x, right);
-    if (text.size() <= room) {
+    std::string cut = FitSmallText(text, x, right);
+    if (cut.size() == text.size()) {
         DrawSmallText(text, x, y);
         return;
     }
-    std::string cut = text.substr(0, room);
     DrawSmallText(cut, x, y);
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kGridColumns = 40;
 
 bool PlainLook() { return gSettings.FancyColorsOff == 1; }
 
@@ -21,8 +20,7 @@ bool PlainLook() { return gSettings.FancyColorsOff == 1; }
 // Text-grid text from (row, col), cut at the grid's right edge: printed in
 // the plain look, in fg on bg in the coloured one.
 void CellLine(std::string text, int row, int col, float fg, float bg) {
-    size_t room = static_cast<size_t>(kGridColumns - col + 1);
-    if (text.size() > room) text.resize(room);
+    text = FitCells(text, col);
     if (PlainLook()) {
         Locate(row, col);
         PrintText(text, false);
@@ -225,8 +223,7 @@ void DrawBagList() {
         std::string word = p.Words[i];
         if (x > kListLeft && x + 4 * static_cast<float>(word.size()) - 2 > kListRight) nextRow();
         if (y > kLastRow) break;
-        size_t room = static_cast<size_t>((kListRight - x + 2) / 4);
-        if (word.size() > room) word.resize(room);
+        word = FitSmallText(word, x, kListRight);
         if (p.WordRarity[i] == 2) DrawColorText(word, x, y, 1, 0);
         else DrawSmallText(word, x, y);
         x += 4 * static_cast<float>(word.size()) + 3;
