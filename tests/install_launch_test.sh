@@ -9,6 +9,7 @@
 #   install_launch_test.sh BUILD-FOLDER
 set -euo pipefail
 build=$1
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_start.sh"
 
 work=$(mktemp -d)
 xvfb=""
@@ -87,13 +88,7 @@ done
 [ ! -e "$elsewhere/relative" ] || fail "a relative XDG_DATA_HOME was used"
 
 # A display of our own.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+xvfb_log=$work/xvfb.out start_xvfb
 
 # Starts the launcher from the other folder; waits for the game's window.
 start() {

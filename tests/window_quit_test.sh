@@ -10,6 +10,7 @@
 #   window_quit_test.sh GAME-FOLDER
 set -euo pipefail
 gamedir=$(cd "$1" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_start.sh"
 
 work=$(mktemp -d)
 xvfb=""
@@ -36,14 +37,7 @@ export SDL_AUDIODRIVER=none
 
 cpu=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)
 
-exec 3>"$work/display"
-# taskset runs Xvfb in its own process, so $! is the server itself.
-taskset -c "$cpu" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb taskset -c "$cpu"
 
 # Starts the game (traced) and leaves it at the main menu.
 start() {
