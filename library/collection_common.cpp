@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "machine/screen.h"
 #include "render/text_renderers.h"
 #include "render/settings.h"
 
@@ -23,4 +24,17 @@ bool PuzzleOpen(const std::string* marks, int16_t i) { return i == 1 || marks[i]
 void DrawLookText(std::string text, float x, float y, float fg, float bg) {
     if (gSettings.FancyColorsOff == 1) DrawSmallText(text, x, y);
     else DrawColorText(text, x, y, fg, bg);
+}
+
+void DrawPageLabels(bool plain, float plainUpY, float plainDownY, float upY, float downY) {
+    if (plain) {
+        std::string up = "PGUP", down = "PGDN";
+        DrawSmallText(up, 298, plainUpY);
+        DrawSmallText(down, 298, plainDownY);
+        return;
+    }
+    DrawColorText("PGUP", 298, upY, 2, 3);
+    DrawBox(297, upY - 1, 313, upY + 5, 3);
+    DrawColorText("PGDN", 298, downY, 2, 3);
+    DrawBox(297, downY - 1, 313, downY + 5, 3);
 }

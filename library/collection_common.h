@@ -13,3 +13,8 @@ bool PuzzleOpen(const std::string* marks, int16_t i);
 
 // Plain look: DrawSmallText; coloured look: DrawColorText in fg on bg.
 void DrawLookText(std::string text, float x, float y, float fg, float bg);
+
+// The "PGUP" and "PGDN" labels at x 298 beside a scroll track: in the plain
+// look small text at plainUpY and plainDownY; in the coloured look at upY
+// and downY in 2 on 3, each in a box one pixel around it in colour 3.
+void DrawPageLabels(bool plain, float plainUpY, float plainDownY, float upY, float downY);

@@ -42,19 +42,6 @@ void DrawHighlight(const CollectionsView& v) {
     if (v.previous > 0) HighlightCard(v.previous, 3);
 }
 
-void PageLabels() {
-    if (gSettings.FancyColorsOff != 0) {
-        std::string up = "PGUP", down = "PGDN";
-        DrawSmallText(up, 298, 62);
-        DrawSmallText(down, 298, 162);
-        return;
-    }
-    DrawColorText("PGUP", 298, 62, 2, 3);
-    DrawBox(297, 61, 313, 67, 3);
-    DrawColorText("PGDN", 298, 162, 2, 3);
-    DrawBox(297, 161, 313, 167, 3);
-}
-
 // A card's texts end inside its frame (x + 74 is the frame's inner line).
 void CardText(const std::string& text, float x, float y, float cardX) {
     std::string fitted = FitSmallText(text, x, cardX + 73);
@@ -120,7 +107,7 @@ void DrawPage(CollectionsView& v) {
         v.pages = CeilDiv(count, kCardsPerPage);
         v.thumb = 88.0f / static_cast<float>(v.pages);
         DrawBox(300, 69, 310, 159, 1);
-        PageLabels();
+        DrawPageLabels(gSettings.FancyColorsOff != 0, 62, 162, 62, 162);
         v.first = static_cast<int16_t>(kCardsPerPage * (v.page - 1) + 1);
     } else {
         v.first = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/collection_common.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
@@ -141,16 +142,7 @@ void DrawPage(Browser& b) {
 
 void DrawTrack(const Browser& b) {
     DrawBox(300, 75, 310, 165, 1);
-    if (b.plain) {
-        std::string up = "PGUP", down = "PGDN";
-        DrawSmallText(up, 298, 66);
-        DrawSmallText(down, 298, 170);
-        return;
-    }
-    DrawColorText("PGUP", 298, 68, 2, 3);
-    DrawBox(297, 67, 313, 73, 3);
-    DrawColorText("PGDN", 298, 168, 2, 3);
-    DrawBox(297, 167, 313, 173, 3);
+    DrawPageLabels(b.plain, 66, 170, 68, 168);
 }
 
 void Move(Browser& b, int16_t to) {
