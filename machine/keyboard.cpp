@@ -81,6 +81,20 @@ void DropPendingKey() {
     if (!gMachine.keys.empty()) TakeKey();
 }
 
+void DropPendingKeys() {
+    if (gMachine.headless) {
+        HeadlessPoll();
+        if (!gMachine.keys.empty()) {
+            gMachine.keys.clear();
+            HeadlessKeyTaken();
+        }
+        return;
+    }
+    SdlPumpEvents(0);
+    PresentIfDue();
+    while (!gMachine.keys.empty()) TakeKey();
+}
+
 bool KeyPending() {
     if (gMachine.headless) {
         bool more = HeadlessPoll();

@@ -113,6 +113,10 @@ void PuzzleCompleteScreen() {
     Statistics();
     PrintAt(17, 9, "Uncommon Words: 0 of 0");
     KeyCapLine();
+    // Keys typed before the screen showed (a second Enter on the last word,
+    // keys typed during its reveal) were meant for the play screen: the
+    // statistics stay until a key typed now.
+    DropPendingKeys();
     while (InKey().empty()) {
     }
 }
