@@ -211,4 +211,41 @@ TEST_F(CollectionGame, ATimeOutAndASwitchReturnToTheProgressScreenAndALimitToThe
     EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
 }
 
+// A completed last puzzle played again brings no collection-complete screen:
+// the progress screen that follows shows the backdrop's band as after any
+// other completion, with nothing of the complete screen left in rows 0-39.
+TEST_F(CollectionGame, AReplayedLastPuzzleLeavesNoLeftoversAboveTheProgressScreen) {
+    for (const char* look : {" 0 ", " 1 "}) {
+        SCOPED_TRACE(look);
+        WriteHostFile(dir + "/QUORVEL.CFG", std::string(".\r\n 1 \r\n 0 \r\n") + look + "\r\n 0 \r\n 0 \r\n");
+        WriteHostFile(dir + "/save/TRAIL.PRR", "WALK1|#\r\nWALK2|#\r\n");
+        NewRun();
+        std::vector<uint8_t> opened, replayed;
+        auto band = [](std::vector<uint8_t>& into) {
+            into.assign(&gScreen.pixels[0][0], &gScreen.pixels[40][0]);
+        };
+        ToMenu();
+        ToTrail();
+        ScriptWaitPolls(10);
+        ScriptCall([&] { band(opened); });
+        ScriptKey(kRight);
+        ScriptKey(kEnter);
+        WaitForPlay();
+        Solve();
+        ScriptKeys(" ");                               // the puzzle-complete screen, straight back
+        ScriptWaitPolls(10);
+        ScriptCall([&] {
+            band(replayed);
+            EXPECT_EQ(0, gPlay.FirstCompletion);
+            EXPECT_EQ("COMPLETED", colltest::SmallTextAt(15, 48, 9, look[1] == '1' ? 3 : 1));
+            EXPECT_NE("PUZZLE COMPLETE!", screenread::CellsAt(4, 13, 16));
+            SaveScreenPng(ShotPath(std::string("progress_after_replay") + (look[1] == '1' ? "_plain" : "") + ".png"));
+        });
+        LeaveToExit();
+        EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_TRUE(opened == replayed) << "the band above the progress screen";
+    }
+}
+
 }  // namespace
