@@ -248,4 +248,64 @@ TEST_F(CollectionGame, AReplayedLastPuzzleLeavesNoLeftoversAboveTheProgressScree
     }
 }
 
+// A collection that gains two puzzles after its last was completed: the marks
+// stay, the first new puzzle opens, and each completion opens the next; the
+// first save writes the longer file, the last puzzle brings the
+// collection-complete screen.
+TEST_F(CollectionGame, ACollectionExtendedByTwoPuzzlesKeepsItsMarksAndOpensThemInTurn) {
+    WriteHostFile(dir + "/save/TRAIL.PRR", "WALK1|#\r\nWALK2|#\r\n");
+    WriteHostFile(dir + "/PUZZLES/TRAIL.qvc",
+                  "Forest Trail|Quorvel Team|\r\nWALK1|x|\r\nWALK2|x|\r\nWALK3|x|\r\nWALK4|x|\r\n");
+    WriteHostFile(dir + "/PUZZLES/WALK3.QVP", LetterPuzzle("30|Walk Three|N|N|N|N"));
+    WriteHostFile(dir + "/PUZZLES/WALK4.QVP", LetterPuzzle("30|Walk Four|N|N|N|N"));
+    ToMenu();
+    ScriptKey(kEnter);
+    ScriptKey(kPgDn);
+    ScriptKey(kEnter);
+    ScriptWaitUntil([] { return gCollection.CollectionName == "TRAIL" && gCollection.CollectionSize == 4; });
+    ScriptWaitPolls(10);
+    ScriptCall([&] {
+        EXPECT_TRUE(CardDone(0));
+        EXPECT_TRUE(CardDone(1));
+        EXPECT_FALSE(CardDone(2));
+        EXPECT_FALSE(CardLocked(2));
+        EXPECT_TRUE(CardLocked(3));
+        EXPECT_EQ("PROGRESS: 50%", colltest::SmallTextAt(4, 52, 13, 1));
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\n", Progress());   // reading leaves it as it is
+    });
+    ScriptKey(kRight);
+    ScriptKey(kRight);
+    ScriptKey(kRight);                                 // stops at the open puzzle 3
+    ScriptKey(kEnter);
+    WaitForPlay();
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Three", 0)); });
+    Solve();
+    ScriptKeys(" ");
+    ScriptWaitPolls(10);
+    ScriptCall([&] {
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\nWALK3|#\r\nWALK4|\r\n", Progress());
+        EXPECT_TRUE(CardDone(2));
+        EXPECT_FALSE(CardLocked(3));
+    });
+    ScriptKey(kRight);
+    ScriptKey(kRight);
+    ScriptKey(kRight);
+    ScriptKey(kEnter);
+    WaitForPlay();
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Four", 0)); });
+    Solve();
+    ScriptKeys(" ");
+    bool congratulated = false;
+    ScriptCall([&] { congratulated = GridRow(2).substr(8) == "! Collection Complete !"; });
+    ScriptKeys(" ");
+    ScriptWaitPolls(10);
+    ScriptCall([&] {
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\nWALK3|#\r\nWALK4|#\r\n", Progress());
+        EXPECT_EQ("COMPLETED", colltest::SmallTextAt(15, 48, 9, 1));
+    });
+    LeaveToExit();
+    EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+    EXPECT_TRUE(congratulated);
+}
+
 }  // namespace
