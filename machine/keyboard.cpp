@@ -81,18 +81,25 @@ void DropPendingKey() {
     if (!gMachine.keys.empty()) TakeKey();
 }
 
-void DropPendingKeys() {
-    if (gMachine.headless) {
-        HeadlessPoll();
-        if (!gMachine.keys.empty()) {
+void DropKeysFor(float secs) {
+    auto now = [] { return gMachine.headless ? gMachine.virtualNow : SteadySecs(); };
+    auto dropPending = [] {
+        if (gMachine.headless) {
+            HeadlessPoll();
+            if (!gMachine.keys.empty()) HeadlessKeyTaken();
             gMachine.keys.clear();
-            HeadlessKeyTaken();
+            return;
         }
-        return;
+        SdlPumpEvents(0);
+        PresentIfDue();
+        while (!gMachine.keys.empty()) TakeKey();
+    };
+    double end = now() + secs;
+    dropPending();
+    for (double left = end - now(); left > 0; left = end - now()) {
+        SleepSecs(static_cast<float>(left));   // ends early on a key
+        dropPending();
     }
-    SdlPumpEvents(0);
-    PresentIfDue();
-    while (!gMachine.keys.empty()) TakeKey();
 }
 
 bool KeyPending() {

@@ -107,7 +107,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk One", 0)); });
     Solve();
     ScriptCall([&] { EXPECT_EQ("WALK1|\r\nWALK2|\r\n", Progress()); });   // saved after the complete screen
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     ScriptCall([&] {
         EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());
         EXPECT_TRUE(CardDone(0));
@@ -134,7 +134,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     WaitForPlay();
     ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Two", 0)); });
     Solve();
-    ScriptKeys(" ");                                   // the puzzle-complete screen
+    LeaveCompleteScreen();                                   // the puzzle-complete screen
     ScriptCall([&] {
         EXPECT_EQ("! Collection Complete !", GridRow(2).substr(8));
         EXPECT_EQ(10, ShownColor(1));                  // palette 2 on black
@@ -151,7 +151,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     ScriptKey(kEnter);
     WaitForPlay();
     Solve();
-    ScriptKeys(" ");                                   // a second completion: straight back
+    LeaveCompleteScreen();                                   // a second completion: straight back
     ScriptCall([&] {
         EXPECT_EQ(0, gPlay.FirstCompletion);
         EXPECT_EQ("COMPLETED", colltest::SmallTextAt(15, 48, 9, 1));
@@ -232,7 +232,7 @@ TEST_F(CollectionGame, AReplayedLastPuzzleLeavesNoLeftoversAboveTheProgressScree
         ScriptKey(kEnter);
         WaitForPlay();
         Solve();
-        ScriptKeys(" ");                               // the puzzle-complete screen, straight back
+        LeaveCompleteScreen();                               // the puzzle-complete screen, straight back
         ScriptWaitPolls(10);
         ScriptCall([&] {
             band(replayed);
@@ -280,7 +280,7 @@ TEST_F(CollectionGame, ACollectionExtendedByTwoPuzzlesKeepsItsMarksAndOpensThemI
     WaitForPlay();
     ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Three", 0)); });
     Solve();
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     ScriptWaitPolls(10);
     ScriptCall([&] {
         EXPECT_EQ("WALK1|#\r\nWALK2|#\r\nWALK3|#\r\nWALK4|\r\n", Progress());
@@ -294,7 +294,7 @@ TEST_F(CollectionGame, ACollectionExtendedByTwoPuzzlesKeepsItsMarksAndOpensThemI
     WaitForPlay();
     ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Four", 0)); });
     Solve();
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     bool congratulated = false;
     ScriptCall([&] { congratulated = GridRow(2).substr(8) == "! Collection Complete !"; });
     ScriptKeys(" ");

@@ -63,30 +63,11 @@ TEST_F(PlayTest, TheFreePlayCompleteScreenShowsItsStatistics) {
         EXPECT_EQ("FREE PLAY", ReadSmall(20, 3, 9, 1));
         EXPECT_EQ("ANY KEY TO GO TO MENU", ReadSmall(205, 182, 21));
     });
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     EXPECT_EQ(0, Play());
     EXPECT_TRUE(seen);
     EXPECT_EQ(PlayOutcome::Complete, outcome);
     EXPECT_EQ(2, gPuzzle.UncommonFound);   // LEER and RELET
-}
-
-// Keys typed before the free play complete screen showed (a second Enter on
-// the last word) are dropped: the statistics stay until a key typed later.
-TEST_F(PlayTest, KeysPendingWhenTheFreePlayCompleteScreenShowsAreDropped) {
-    Load(LetterPuzzle());
-    ScriptKey(kEnter);
-    ScriptWaitPolls(100);
-    bool shown = false;
-    ScriptCall([&shown] { shown = CellsAt(9, 11, 11) == "Time Taken:"; });
-    ScriptKeys("x");
-    bool returned = false;
-    EXPECT_EQ(0, RunHeadless([&returned] {
-        SleepSecs(1);   // the Enter arrives during the sleep and stays pending
-        PuzzleCompleteScreen();
-        returned = true;
-    }));
-    EXPECT_TRUE(returned);
-    EXPECT_TRUE(shown) << "the pending Enter ended the screen at once";
 }
 
 // The collection's puzzles, set up as the progress screen leaves them.
@@ -98,6 +79,52 @@ void StartStarter(int16_t index) {
         gCollection.CollectionPuzzleHeaders[i] = SummarizePuzzle(LineField(gCollection.CollectionPuzzles[i], 1));
     gCollection.CollectionIndex = index;
     LoadPuzzle(LineField(gCollection.CollectionPuzzles[index], 1));
+}
+
+// Keys typed before a complete screen showed or in its first moment (a
+// second Enter on the last word, keys typed during its reveal) are dropped:
+// the statistics stay until a key typed later, in both modes.
+TEST_F(PlayTest, ADoubleEnterOnTheLastWordLeavesTheStatisticsOnScreen) {
+    for (bool collection : {false, true}) {
+        SCOPED_TRACE(collection ? "collection" : "free play");
+        SetUp();
+        std::vector<std::string> words = {"LETTER", "LET", "TREE", "RELET"};
+        if (collection) {
+            StartStarter(1);
+            words = {"STONE", "NOTE", "ONE", "TONE"};
+        } else {
+            Load(LetterPuzzle());
+        }
+        for (size_t i = 0; i + 1 < words.size(); ++i) Type(words[i]);
+        ScriptKeys(words.back());
+        ScriptKey(kEnter);
+        ScriptKey(kEnter);
+        ScriptKeys("xyz");
+        ScriptWaitSecs(1);
+        bool shown = false;
+        ScriptCall([&shown] { shown = CellsAt(4, 13, 16) == "PUZZLE COMPLETE!" && CellsAt(9, 11, 11) == "Time Taken:"; });
+        LeaveCompleteScreen();
+        EXPECT_EQ(0, Play());
+        EXPECT_TRUE(returned);
+        EXPECT_TRUE(shown) << "a key typed with the last word ended the screen";
+    }
+}
+
+TEST_F(PlayTest, KeysPendingWhenTheFreePlayCompleteScreenShowsAreDropped) {
+    Load(LetterPuzzle());
+    ScriptKey(kEnter);
+    ScriptWaitSecs(0.5);
+    bool shown = false;
+    ScriptCall([&shown] { shown = CellsAt(9, 11, 11) == "Time Taken:"; });
+    ScriptKeys("x");
+    bool ended = false;
+    EXPECT_EQ(0, RunHeadless([&ended] {
+        SleepSecs(1);   // the Enter arrives during the sleep and stays pending
+        PuzzleCompleteScreen();
+        ended = true;
+    }));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(shown) << "the pending Enter ended the screen at once";
 }
 
 TEST_F(PlayTest, CollectionCompleteScreensShowTheirStatisticsInBothLooks) {
@@ -126,21 +153,21 @@ TEST_F(PlayTest, CollectionCompleteScreensShowTheirStatisticsInBothLooks) {
             EXPECT_EQ("NEXT PUZZLE:SECOND GO", ReadSmall(150, 150, 21, plain ? 1 : 3));
             EXPECT_EQ("ANY KEY TO GO TO MENU", ReadSmall(205, 182, 21));
         });
-        ScriptKeys(" ");
+        LeaveCompleteScreen();
         Play();
         EXPECT_TRUE(first);
         EXPECT_EQ(1, gPlay.CompleteOutcome);
 
         // The last puzzle, with its time limit, for the first time.
         StartStarter(2);
-        ScriptWaitSecs(9.5);
+        ScriptWaitSecs(9.75);
         for (const char* w : {"LAP", "PLANE", "PLAN", "NAP"}) Type(w);   // LAP invalid
         bool last = false, congratulated = false;
         ScriptCall([&last] {
             last = true;
             ExpectCells({{7, 11, "SECOND GO"},
                          {9, 11, "Time Remaining: 1m 50s"},
-                         {11, 11, "Keyword found: 0m 9s"},
+                         {11, 11, "Keyword found: 0m 10s"},
                          {13, 11, "Invalid words: 1"},
                          {15, 11, "Bag words: 0 of 1"},
                          {17, 9, "Uncommon Words: 0 of 1"}});
@@ -148,7 +175,7 @@ TEST_F(PlayTest, CollectionCompleteScreensShowTheirStatisticsInBothLooks) {
             EXPECT_EQ(std::string(21, ' '), ReadSmall(150, 150, 21, 1));
             EXPECT_EQ(std::string(21, ' '), ReadSmall(150, 150, 21, 3));
         });
-        ScriptKeys(" ");
+        LeaveCompleteScreen();
         ScriptCall([&congratulated, plain] {
             congratulated = true;
             ExpectCells(Look(plain, {{"! Collection Complete !", 2, 9, 2, 9},

@@ -335,7 +335,7 @@ TEST_F(PlayTest, CompletingAFreePlayPuzzle) {
     ScriptWaitSecs(3);
     Type("RELET");
     ScriptCall([this] { Shot("play_complete_free.png"); });
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     EXPECT_EQ(0, Play());
     EXPECT_EQ(PlayOutcome::Complete, outcome);
     EXPECT_EQ(75, gPlay.KeyWordSecs);
@@ -432,7 +432,7 @@ TEST_F(PlayTest, ARowOrColumnZeroWordDrawsNothingButCounts) {
             EXPECT_EQ(1, gPuzzle.BoardWordsFound);
         });
         for (const char* w : {"LETTER", "TREE", "RELET"}) Type(w);
-        ScriptKeys(" ");
+        LeaveCompleteScreen();
         EXPECT_EQ(0, Play());
         EXPECT_TRUE(without == atSetUp) << "set-up draws nothing of it";
         EXPECT_TRUE(without == afterReveal) << "its reveal draws nothing";
@@ -474,7 +474,7 @@ TEST_F(CollectionPlayTest, CompletingPuzzlesOfACollection) {
         collectionScreen = std::string(gScreen.grid40[3] + 12, 16) == "PUZZLE COMPLETE!";
         EXPECT_GT(RenderedSound().size(), 10u);   // the tune
     });
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     EXPECT_EQ(0, Play());
     EXPECT_TRUE(collectionScreen);
     EXPECT_EQ(PlayOutcome::Complete, outcome);
@@ -489,7 +489,7 @@ TEST_F(CollectionPlayTest, CompletingPuzzlesOfACollection) {
         for (const char* w : {"PLANE", "PLAN"}) Type(w);
         Type("NAP");
         bool congratulated = false;
-        ScriptKeys(" ");   // the puzzle-complete screen
+        LeaveCompleteScreen();   // the puzzle-complete screen
         ScriptCall([this, &congratulated, run] {
             congratulated = std::string(gScreen.grid40[1] + 8, 23) == "! Collection Complete !";
             if (run == 0) Shot("play_collection_complete.png");
