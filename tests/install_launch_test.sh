@@ -3,8 +3,12 @@
 # would: through the installed launcher, from another folder, in a window
 # under Xvfb, with XDG_DATA_HOME at a temporary folder.  The first start runs
 # the quick setup, which writes QUORVEL.CFG into the player's game folder; the
-# second reaches the main menu.  Nothing may be written under the prefix.
-# Also checks the desktop entry, the icons and the man pages.
+# second reaches the main menu.  Nothing may be written under the prefix,
+# nor anything but CMake's manifest into the build folder.  Also checks the
+# documents (installed and linked into the game folder), the stripped
+# programs, the desktop entry, the icons, the AppStream entry and the man
+# pages, and at the end that the uninstall command removes every file and
+# folder the installation made.
 #
 #   install_launch_test.sh BUILD-FOLDER
 set -euo pipefail
@@ -30,8 +34,13 @@ fail() {
 prefix=$work/prefix
 # Every install rule is of the default component; naming it keeps the build
 # folder's install_manifest.txt (of a real installation) as it is.
+touch "$work/stamp"
+sleep 0.01
 cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.out" 2>&1 ||
   fail "cmake --install"
+written=$(find "$build" "$build/tools/install" -maxdepth 1 -newer "$work/stamp" ! -type d ! -name install_manifest_Unspecified.txt)
+[ -z "$written" ] || fail "the installation wrote into the build folder: $written"
+grep -q "Note: $prefix/bin is not on your PATH" "$work/install.out" || fail "no word about the PATH"
 
 for f in bin/quorvel bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
   [ -x "$prefix/$f" ] || fail "$f is not installed"
@@ -40,6 +49,21 @@ for f in share/games/quorvel/PUZZLES/ALLPUZ.DAT share/games/quorvel/assets/GS1.C
          share/qvmaker/never_accepted.txt share/qvmaker/never_on_board.txt share/doc/quorvel/README.md; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+docs="README.TXT QUORVEL.TXT SPRIG.TXT BRINDLE.TXT MANUAL.PDF"
+for f in $docs; do
+  cmp -s "$build/game/$f" "$prefix/share/doc/quorvel/$f" || fail "$f is not installed in share/doc/quorvel"
+  grep -q "$f" "$prefix/share/man/man6/quorvel.6" || fail "quorvel(6) does not name $f"
+done
+for f in bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
+  ! readelf -S "$prefix/$f" | grep -qE '\.debug_|\.symtab' || fail "$f is not stripped"
+done
+metainfo=$prefix/share/metainfo/org.quorvel.Quorvel.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream entry"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.out" 2>&1 || fail "appstreamcli validate"
+fi
+[ "$(head -c 8 "$prefix/share/doc/quorvel/quorvel-play.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "the screenshot is not a PNG"
 
 # The desktop entry, and its icon at each size as a PNG of that size.
 desktop=$prefix/share/applications/quorvel.desktop
@@ -77,6 +101,9 @@ grep -q "no display available" "$work/nodisplay.out" || fail "no 'no display ava
 [ "$(readlink "$folder/quorvel")" = "$prefix/libexec/quorvel/quorvel" ] || fail "the game is not linked into $folder"
 for entry in assets icons patdata PICDATA PUZZLES; do
   [ "$(readlink "$folder/$entry")" = "$prefix/share/games/quorvel/$entry" ] || fail "$entry is not linked into $folder"
+done
+for f in $docs; do
+  [ "$(readlink "$folder/$f")" = "$prefix/share/doc/quorvel/$f" ] || fail "$f is not linked into $folder"
 done
 [ -d "$folder/save" ] && [ ! -L "$folder/save" ] || fail "no save folder of the player's own"
 [ ! -e "$folder/QUORVEL.CFG" ] || fail "QUORVEL.CFG written without the quick setup"
@@ -150,4 +177,17 @@ game=""
 chmod -R u+w "$prefix"
 listing >"$work/after.list"
 diff "$work/before.list" "$work/after.list" >"$work/prefix.out" || fail "the prefix changed"
-echo "installed, launched twice, prefix unchanged"
+
+# One command removes it all: the prefix was made by the installation, so
+# nothing of it stays; a folder that was there before stays, with what else
+# it holds.
+"$prefix/libexec/quorvel/uninstall" >"$work/uninstall.out" 2>&1 || fail "uninstall"
+[ ! -e "$prefix" ] || fail "left after uninstalling: $(cd "$prefix" && find . | head -n 5)"
+mkdir -p "$prefix/share/man/man6" "$prefix/bin"
+touch "$prefix/share/man/man6/other.6"
+cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.out" 2>&1 ||
+  fail "cmake --install into a folder with others' files"
+"$prefix/libexec/quorvel/uninstall" >"$work/uninstall.out" 2>&1 || fail "uninstall"
+[ "$(cd "$prefix" && find . | sort | tr '\n' ' ')" = ". ./bin ./share ./share/man ./share/man/man6 ./share/man/man6/other.6 " ] ||
+  fail "uninstalling removed too much or too little: $(cd "$prefix" && find . | sort | tr '\n' ' ')"
+echo "installed, launched twice, prefix unchanged, uninstalled"

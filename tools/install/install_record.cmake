@@ -14,6 +14,7 @@
 # The folders are looked at where they really are, without DESTDIR: a
 # staged installation (tools/quickstart.sh install) is copied into place
 # right after.
+cmake_policy(VERSION 3.20)
 if(QV_RECORD_STEP STREQUAL "begin")
   if(CMAKE_INSTALL_COMPONENT)
     file(REMOVE "${QV_BUILD_DIR}/install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
