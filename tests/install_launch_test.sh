@@ -25,11 +25,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  for f in "$work"/*.out; do [ -e "$f" ] && { echo "--- ${f##*/}" >&2; tail -n 15 "$f" >&2; }; done
-  exit 1
-}
 
 prefix=$work/prefix
 # Every install rule is of the default component; naming it keeps the build
@@ -121,13 +116,7 @@ xvfb_log=$work/xvfb.out start_xvfb
 start() {
   (cd "$elsewhere" && exec "$prefix/bin/quorvel" "$@") >"$work/$run.out" 2>&1 &
   game=$!
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name Quorvel 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    kill -0 "$game" 2>/dev/null || fail "the game ended before its window showed"
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "no window"
+  await_window
 }
 key() { xdotool key --window "$window" "$1"; }
 
