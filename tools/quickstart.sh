@@ -99,7 +99,7 @@ if [ "$what" = install ] || [ "$what" = uninstall ]; then
     as_owner=(setpriv --reuid="$owner" --regid="$(stat -c %g "$build")" --clear-groups)
   fi
   echo "Installing into $prefix"
-  "${as_owner[@]}" env DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" --component Unspecified >"$stage.log" 2>&1 || {
+  "${as_owner[@]}" env DESTDIR="$stage" QUORVEL_STAGED_INSTALL=1 cmake --install "$build" --prefix "$prefix" --component Unspecified >"$stage.log" 2>&1 || {
     cat "$stage.log" >&2
     rm -f "$stage.log"
     exit 1

@@ -41,8 +41,8 @@ if(NOT IS_ABSOLUTE "${QV_RECORD_DIR}")
 endif()
 
 # A package's build installs into DESTDIR for its package manager: no word
-# about the PATH there.
-if("$ENV{DESTDIR}" STREQUAL "")
+# about the PATH there (but for the staged installation of the quick start).
+if("$ENV{DESTDIR}" STREQUAL "" OR "$ENV{QUORVEL_STAGED_INSTALL}" STREQUAL "1")
   string(REPLACE ":" ";" QV_PATH "$ENV{PATH}")
   set(QV_ON_PATH OFF)
   file(REAL_PATH "${QV_BIN_DIR}" QV_BIN_REAL)
@@ -69,12 +69,8 @@ if(NOT QV_RECORD_ON)
 endif()
 
 set(QV_RECORD "${QV_RECORD_DIR}/installed.txt")
-string(LENGTH "$ENV{DESTDIR}" QV_DESTDIR_LENGTH)
-set(QV_FILES "${QV_RECORD}")
-foreach(file ${CMAKE_INSTALL_MANIFEST_FILES})
-  string(SUBSTRING "${file}" ${QV_DESTDIR_LENGTH} -1 file)
-  list(APPEND QV_FILES "${file}")
-endforeach()
+# The manifest's paths are those without DESTDIR.
+set(QV_FILES "${QV_RECORD}" ${CMAKE_INSTALL_MANIFEST_FILES})
 list(REMOVE_DUPLICATES QV_FILES)
 
 # The folders made: every folder of an installed file up to the prefix that
@@ -118,4 +114,4 @@ foreach(dir ${QV_MADE})
 endforeach()
 message(STATUS "Installing: $ENV{DESTDIR}${QV_RECORD}")
 file(WRITE "$ENV{DESTDIR}${QV_RECORD}" "${QV_TEXT}")
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "$ENV{DESTDIR}${QV_RECORD}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${QV_RECORD}")
