@@ -33,7 +33,9 @@ touch "$work/stamp"
 sleep 0.01
 cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.out" 2>&1 ||
   fail "cmake --install"
-written=$(find "$build" "$build/tools/install" -maxdepth 1 -newer "$work/stamp" ! -type d ! -name install_manifest_Unspecified.txt)
+# (Other tests run meanwhile and write their own files and logs elsewhere.)
+written=$( (find "$build" -maxdepth 1 -newer "$work/stamp" ! -type d ! -name install_manifest_Unspecified.txt ! -name '*.log'
+            find "$build/tools/install" -newer "$work/stamp" ! -type d) )
 [ -z "$written" ] || fail "the installation wrote into the build folder: $written"
 grep -q "Note: $prefix/bin is not on your PATH" "$work/install.out" || fail "no word about the PATH"
 
