@@ -8,8 +8,8 @@
 #undef Bool
 #include <poll.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <time.h>
