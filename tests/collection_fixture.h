@@ -11,6 +11,7 @@
 #include "library/puzzle_library.h"
 #include "machine/headless.h"
 #include "machine/numform.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"

@@ -117,6 +117,14 @@ TEST_F(RealWindow, AKeyEndsASleepAndStaysPending) {
     EXPECT_EQ("s", InKey());
 }
 
+// The keyboard's buffer holds sixteen keys typed ahead; the rest are lost.
+TEST_F(RealWindow, TheKeyBufferHoldsSixteenKeys) {
+    PushText("abcdefghijklmnopqrst");
+    std::string got;
+    for (std::string k; !(k = InKey()).empty();) got += k;
+    EXPECT_EQ("abcdefghijklmnop", got);
+}
+
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
