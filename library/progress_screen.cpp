@@ -256,10 +256,8 @@ void ProgressScreen() {
         int16_t n = static_cast<int16_t>(v.first + v.slot);
         if (k == "\r") {
             const std::string& entry = c.CollectionPuzzles[n];
-            if (!LineField(entry, 3).empty() && gSettings.PrePuzzleMessages == 1) {
-                SplitField(3, "|", entry);   // the message goes over in fieldBuffer
-                PrePuzzleMessage();
-            }
+            std::string message = LineField(entry, 3);
+            if (!message.empty() && gSettings.PrePuzzleMessages == 1) PrePuzzleMessage(message);
             c.ProgressChoice = n;
             return;
         }

@@ -23,7 +23,7 @@ void DrawWord(int16_t i, int16_t mode) {
         else row += static_cast<int>(k) - 1;
         float x = 13.0f * col - 10, y = 16.0f * row - 14;
         if (x <= 0 || y <= 0) return;
-        if (mode == 1) {
+        if (mode == kWordHidden) {
             switch (p.CellBorderStyle) {
                 case 2: DrawBox(x - 1, y - 1, x + 12, y + 15, p.FrameColor); break;
                 case 3: DrawBox(x - 1, y - 1, x + 12, y + 15, p.BoardColor); break;
@@ -33,7 +33,7 @@ void DrawWord(int16_t i, int16_t mode) {
             }
             FillBox(x, y, x + 11, y + 14, type == "P" ? p.FrameColor : p.AccentColor);
             FillBox(x + 3, y + 6, x + 7, y + 7, p.MarkColor);
-        } else if (mode == 2 && g >= 1 && g <= 7) {
+        } else if (mode == kWordRevealed && g >= 1 && g <= 7) {
             if (type == "P") {
                 FillBox(x, y, x + 11, y + 14, p.FrameColor);
                 PutBlock(x + 2, y + 1, gAssets.keyLetterImage[g], PUT_XOR);
@@ -47,7 +47,7 @@ void DrawWord(int16_t i, int16_t mode) {
 void DrawPlayfield() {
     const PuzzleRecord& p = gPuzzle;
     if (gGame.TraceOn == 1) TraceLog("Drawing Playfield..");
-    for (int16_t i = 0; i < p.WordCount; ++i) DrawWord(i, 1);
+    for (int16_t i = 0; i < p.WordCount; ++i) DrawWord(i, kWordHidden);
     DrawBox(195, 181, 213, 199, p.AccentColor);
     FillBox(196, 182, 212, 198, 0);
     if (p.RackStyle == 1) {

@@ -99,9 +99,9 @@ void PuzzleCompleteScreen() {
             next = FitSmallText(next, 150);
             if (gSettings.FancyColorsOff == 1) DrawColorText(next, 150, 150, 1, 0);
             else DrawSmallText(next, 150, 150);
-            gPlay.CompleteOutcome = 1;
+            gPlay.CompleteOutcome = kCompleteInCollection;
         } else {
-            gPlay.CompleteOutcome = 2;
+            gPlay.CompleteOutcome = kCompleteCollectionDone;
         }
         KeyCapLine();
         WaitKey();

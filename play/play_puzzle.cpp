@@ -47,25 +47,25 @@ void Caption(std::string text, float x, float y) { DrawSmallText(text, x, y); }
 
 void SidePanel() {
     PuzzleRecord& p = gPuzzle;
-    DrawHudItem(0, "");
-    DrawHudItem(11, "");
-    if (p.BagWordsTotal > 0) DrawHudItem(10, "");
-    DrawHudItem(9, "");
-    DrawHudItem(8, "");
+    DrawHudItem(kHudFrame, "");
+    DrawHudItem(kHudBagCount, "");
+    if (p.BagWordsTotal > 0) DrawHudItem(kHudBagGauge, "");
+    DrawHudItem(kHudBoardCount, "");
+    DrawHudItem(kHudBoardGauge, "");
     if (HasInvalidLimit()) {
-        DrawHudItem(7, DecimalText(static_cast<float>(LeadingInt16(p.InvalidLimitText) - p.InvalidCount)) + " REMAIN");
-        DrawHudItem(6, "0");
+        DrawHudItem(kHudInvalidText, DecimalText(static_cast<float>(LeadingInt16(p.InvalidLimitText) - p.InvalidCount)) + " REMAIN");
+        DrawHudItem(kHudInvalidGauge, "0");
     } else {
-        DrawHudItem(7, DecimalText(p.InvalidCount));
+        DrawHudItem(kHudInvalidText, DecimalText(p.InvalidCount));
     }
     if (HasTimeLimit()) {
         Trace("SUI Update: Timer");
-        DrawHudItem(4, "INIT");
+        DrawHudItem(kHudTimeGauge, "INIT");
     }
-    DrawHudItem(3, "");
-    DrawHudItem(2, p.PuzzleName);
-    if (!gCollection.CollectionName.empty()) DrawHudItem(1, SplitField(1, "|", gCollection.CollectionInfo));
-    else DrawHudItem(1, "FREE PLAY");
+    DrawHudItem(kHudNameIcon, "");
+    DrawHudItem(kHudPuzzleName, p.PuzzleName);
+    if (!gCollection.CollectionName.empty()) DrawHudItem(kHudTitle, SplitField(1, "|", gCollection.CollectionInfo));
+    else DrawHudItem(kHudTitle, "FREE PLAY");
 }
 
 void KeyHelpPanel() {
@@ -186,11 +186,11 @@ bool ClockStep() {
         ++s.ElapsedSecs;
         ++gGame.SessionSecs;
         if (HasTimeLimit()) {
-            DrawHudItem(5, DecimalText(static_cast<float>(s.TimeLimitSecs - s.ElapsedSecs)));
-            DrawHudItem(4, DecimalText(static_cast<float>(s.ElapsedSecs) / static_cast<float>(s.TimeLimitSecs) * 100.0f));
+            DrawHudItem(kHudTimeText, DecimalText(static_cast<float>(s.TimeLimitSecs - s.ElapsedSecs)));
+            DrawHudItem(kHudTimeGauge, DecimalText(static_cast<float>(s.ElapsedSecs) / static_cast<float>(s.TimeLimitSecs) * 100.0f));
             if (s.TimeLimitSecs - s.ElapsedSecs <= 0) return true;
         } else {
-            DrawHudItem(5, DecimalText(static_cast<float>(s.ElapsedSecs)));
+            DrawHudItem(kHudTimeText, DecimalText(static_cast<float>(s.ElapsedSecs)));
         }
     }
     s.LastSecond = now;
@@ -213,9 +213,9 @@ Step Pause() {
         if (collection) {
             int16_t palette = 6, background = 1;
             SetPalette(palette, background);
-            GamePaused(1);
+            GamePaused(kPausedCollection);
         } else {
-            GamePaused(2);
+            GamePaused(kPausedFreePlay);
         }
         int16_t remembered = SecondsOfMinute();
         int idle = 0;
@@ -351,12 +351,12 @@ Step KeyStep() {
 PlayOutcome Completed() {
     PlayState& s = gPlay;
     s.FinishSecs = s.ElapsedSecs;
-    s.CompleteOutcome = 0;
+    s.CompleteOutcome = kCompleteFreePlay;
     PuzzleCompleteScreen();
-    if (s.CompleteOutcome == 1) {
+    if (s.CompleteOutcome == kCompleteInCollection) {
         SaveProgress();
         DrawBackdrop(1);
-    } else if (s.CompleteOutcome == 2) {
+    } else if (s.CompleteOutcome == kCompleteCollectionDone) {
         if (FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1) CollectionCompleteScreen();
         SaveProgress();
     }

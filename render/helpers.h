@@ -14,4 +14,11 @@ void FileExists(const std::string& name, int16_t& result);
 int16_t FileExists(const std::string& name);
 std::string WaitKey();
 int16_t CeilDiv(float a, float b);
+// Field k (from 1) of text split at the separator's first character; the
+// fields go into fieldBuffer from entry 1 as well.  A text without the
+// separator is returned whole (for any k) and leaves fieldBuffer alone.
 std::string SplitField(int16_t k, const std::string& separator, const std::string& text);
+// Field k (from 1) of a line split at the separator, leaving fieldBuffer
+// alone.  A line without the separator is all field 1; a field past the last
+// is "".
+std::string LineField(const std::string& line, int k, char separator = '|');

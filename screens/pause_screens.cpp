@@ -166,11 +166,11 @@ void GamePaused(int16_t mode) {
     int16_t palette = 6, background = 1;
     SetPalette(palette, background);
     DrawPauseTitle();
-    if (mode == 1) {
+    if (mode == kPausedCollection) {
         CellLine("If you switch or exit", 14, 10, 2, 3);
         CellLine("Progress will not be saved!", 15, 8, 2, 3);
         DrawCollectionBlock();
-    } else if (mode == 2) {
+    } else if (mode == kPausedFreePlay) {
         CellLine("Progress is not saved in Free Play", 15, 4, 2, 0);
     }
     float x = 10, y = 25;

@@ -5,6 +5,7 @@
 
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "render/play_state.h"

@@ -9,6 +9,7 @@
 #include "library/puzzle_library.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "play/play_puzzle.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "machine/headless.h"
+#include "machine/png_write.h"
 #include "machine/program_end.h"
 #include "machine/sound.h"
 #include "machine/timer.h"

@@ -9,6 +9,7 @@
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"

@@ -8,6 +8,7 @@
 
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"

@@ -10,10 +10,10 @@ include_directories(${CMAKE_SOURCE_DIR})
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${SITE_DIR})
 
-file(GLOB WEB_SRC CONFIGURE_DEPENDS machine/*.cpp render/*.cpp library/*.cpp play/*.cpp
-  screens/*.cpp shell/*.cpp)
-list(REMOVE_ITEM WEB_SRC ${CMAKE_SOURCE_DIR}/machine/sdl_host.cpp ${CMAKE_SOURCE_DIR}/machine/audio_device.cpp
-  ${CMAKE_SOURCE_DIR}/machine/png_write.cpp)
+# The page's machine layer (the lists are in the top CMakeLists.txt) under the
+# whole game.
+file(GLOB GAME_WEB_SRC CONFIGURE_DEPENDS render/*.cpp library/*.cpp play/*.cpp screens/*.cpp shell/*.cpp)
+set(WEB_SRC ${MACHINE_SRC} ${MACHINE_WEB_SRC} ${GAME_WEB_SRC})
 
 # The shipped data only: the game directory's folders, with an empty save
 # folder (never the programs or a player's own files).
