@@ -119,7 +119,7 @@ case "$what" in
                 xvfb xdotool desktop-file-utils appstream) ;;
 esac
 # The package: debhelper and its tools, lintian and appstream to check it.
-if [ "$what" = deb ]; then packages+=(debhelper dpkg-dev fakeroot lintian appstream); fi
+if [ "$what" = deb ]; then packages+=(build-essential debhelper dpkg-dev fakeroot lintian appstream); fi
 # The fuzz build: clang and its run-time libraries, libFuzzer among them.
 if [ "$what" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 # The web build: emscripten, and chromium for its test.
@@ -206,7 +206,7 @@ if [ "$what" = deb ]; then
 fi
 
 options+=(-DQUORVEL_TESTS="$(case "$what" in play | build | web) echo AUTO ;; *) echo ON ;; esac)")
-log="$build/build.log"
+log="$build/build-$what.log"
 echo "Configuring (log: $log)"
 if ! cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
      -DQUORVEL_WERROR="${QUORVEL_WERROR:-OFF}" "${options[@]}" >"$log" 2>&1; then
