@@ -61,7 +61,12 @@ esac
 
 # Root runs these, and sudo for a user who is not root.
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then "$@"; return; fi
+  command -v sudo >/dev/null 2>&1 || {
+    echo "This needs root: run it as root (for example after \"su -\"), or install sudo." >&2
+    exit 1
+  }
+  sudo "$@"
 }
 
 # Installing and uninstalling: the build is there already, and nothing is
@@ -78,7 +83,8 @@ if [ "$what" = install ] || [ "$what" = uninstall ]; then
     remover="$prefix/libexec/quorvel/uninstall"
     [ -x "$remover" ] || { echo "No installation of Quorvel with a record in $prefix ($remover)" >&2; exit 1; }
     if [ "$mine" = 1 ]; then exec "$remover"; fi
-    exec sudo "$remover"
+    as_root "$remover"
+    exit 0
   fi
   [ -x "$build/game/quorvel" ] || {
     echo "The game is not built in $build: run bash tools/quickstart.sh build first." >&2
