@@ -4,6 +4,7 @@
 #include "fuzz/fuzz_support.h"
 #include "library/puzzle_library.h"
 #include "render/helpers.h"
+#include "state/fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

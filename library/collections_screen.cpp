@@ -10,9 +10,10 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/settings.h"
 
 namespace {
 

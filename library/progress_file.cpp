@@ -6,6 +6,7 @@
 #include "machine/files.h"
 #include "machine/program_end.h"
 #include "render/helpers.h"
+#include "state/fields.h"
 
 static const int kEntryRoom = 256;   // CollectionPuzzles and ProgressMarks hold entries 1..256
 

@@ -12,7 +12,8 @@
 #include "render/assets.h"
 #include "render/helpers.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/settings.h"
 
 namespace {
 

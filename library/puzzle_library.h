@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 
 // ".\PUZZLES\ALLPUZ.DAT" into PuzzleFiles/PuzzleCount and ".\PUZZLES\ALLCOL.DAT"
 // into CollectionFiles/CollectionCount.

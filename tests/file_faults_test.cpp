@@ -19,9 +19,9 @@
 #include "machine/headless.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 #include "screens/config.h"
-#include "render/settings.h"
+#include "state/settings.h"
 #include "tests/test_support.h"
 #include "tests/tindrel_fixture.h"
 

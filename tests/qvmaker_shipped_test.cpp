@@ -17,6 +17,7 @@
 #include "machine/headless.h"
 #include "machine/numform.h"
 #include "render/helpers.h"
+#include "state/fields.h"
 #include "tools/qvmaker/checker.h"
 #include "tools/qvmaker/maker.h"
 #include "tools/qvmaker/rules.h"

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <sstream>
 
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
-#include "render/settings.h"
+#include "state/settings.h"
 #include "shell/exit_screen.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
 #include "shell/startup.h"
 #include "tests/small_text_reader.h"
 #include "tests/test_support.h"

@@ -12,6 +12,8 @@ file(MAKE_DIRECTORY ${SITE_DIR})
 
 file(GLOB WEB_SRC CONFIGURE_DEPENDS machine/*.cpp render/*.cpp library/*.cpp play/*.cpp
   screens/*.cpp shell/*.cpp)
+file(GLOB WEB_ROOM_SRC CONFIGURE_DEPENDS picture/*.cpp state/*.cpp)
+list(APPEND WEB_SRC ${WEB_ROOM_SRC})
 list(REMOVE_ITEM WEB_SRC ${CMAKE_SOURCE_DIR}/machine/sdl_host.cpp ${CMAKE_SOURCE_DIR}/machine/audio_device.cpp
   ${CMAKE_SOURCE_DIR}/machine/png_write.cpp)
 
