@@ -2,7 +2,7 @@
 // one submitted word with its reveal.
 #include <benchmark/benchmark.h>
 
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/screen.h"
 #include "play/play_puzzle.h"

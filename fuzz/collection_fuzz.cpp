@@ -2,7 +2,7 @@
 // an input without a second part has no progress file), read by the
 // progress screen's and the collections screen's readers.
 #include "fuzz/fuzz_support.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
 #include "render/helpers.h"
 #include "state/fields.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "converter/tindrel.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/program_end.h"

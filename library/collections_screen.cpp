@@ -4,7 +4,7 @@
 #include "library/collection_common.h"
 #include "library/collection_screens.h"
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
 #include "machine/files.h"
 #include "machine/program_end.h"
 #include "render/helpers.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"

@@ -2,7 +2,7 @@
 
 #include "library/collection_screens.h"
 #include "library/free_play_browser.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/numform.h"
 #include "machine/screen.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "library/collection_screens.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/numform.h"
 #include "machine/screen.h"

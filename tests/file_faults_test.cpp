@@ -13,7 +13,8 @@
 #include <map>
 
 #include "converter/tindrel.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/folder_cache.h"
 #include "machine/headless.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "library/free_play_browser.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/image_block.h"
 #include "machine/keyboard.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
