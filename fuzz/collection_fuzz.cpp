@@ -3,7 +3,6 @@
 // progress screen's and the collections screen's readers.
 #include "fuzz/fuzz_support.h"
 #include "library/progress_file.h"
-#include "render/helpers.h"
 #include "state/fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,6 @@
 
 #include "library/collection_common.h"
 #include "library/collection_screens.h"
-#include "library/puzzle_format.h"
 #include "library/progress_file.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"

@@ -4,7 +4,6 @@
 
 #include "library/collection_common.h"
 #include "library/collection_screens.h"
-#include "library/puzzle_format.h"
 #include "library/progress_file.h"
 #include "library/puzzle_data.h"
 #include "machine/keyboard.h"

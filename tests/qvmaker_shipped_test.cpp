@@ -17,7 +17,6 @@
 #include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/numform.h"
-#include "render/helpers.h"
 #include "state/fields.h"
 #include "tools/qvmaker/checker.h"
 #include "tools/qvmaker/maker.h"
