@@ -16,8 +16,8 @@
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
-#include "render/settings.h"
-#include "render/game_state.h"
+#include "state/settings.h"
+#include "state/game_state.h"
 #include "shell/startup.h"
 
 namespace {

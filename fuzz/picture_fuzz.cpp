@@ -5,7 +5,7 @@
 #include "fuzz/fuzz_support.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 #include "render/text_renderers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 #include "render/text_renderers.h"
 
 namespace {

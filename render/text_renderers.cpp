@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 #include "machine/screen.h"
 #include "render/assets.h"
 

@@ -3,8 +3,8 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
-#include "render/settings.h"
+#include "picture/picture_file.h"
+#include "state/settings.h"
 
 namespace {
 

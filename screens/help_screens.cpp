@@ -7,9 +7,9 @@
 #include "machine/screen.h"
 #include "machine/timer.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 #include "render/text_renderers.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -13,15 +13,16 @@
 #include <map>
 
 #include "converter/tindrel.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/folder_cache.h"
 #include "machine/headless.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 #include "screens/config.h"
-#include "render/settings.h"
+#include "state/settings.h"
 #include "tests/test_support.h"
 #include "tests/tindrel_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "library/progress_file.h"
 #include "play/board.h"
 #include "render/helpers.h"
 #include "tests/small_text_reader.h"

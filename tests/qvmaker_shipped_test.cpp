@@ -13,10 +13,11 @@
 #include <sstream>
 
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/numform.h"
-#include "render/helpers.h"
+#include "state/fields.h"
 #include "tools/qvmaker/checker.h"
 #include "tools/qvmaker/maker.h"
 #include "tools/qvmaker/rules.h"

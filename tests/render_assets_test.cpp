@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "render_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 #include "tests/test_support.h"
 
 namespace renderfix {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "render_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "library/puzzle_format.h"
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 #include "tools/qvmaker/rules.h"
 
 namespace fs = std::filesystem;
