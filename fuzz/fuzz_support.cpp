@@ -15,8 +15,8 @@
 #include "machine/headless.h"
 #include "machine/program_end.h"
 #include "render/assets.h"
-#include "state/settings.h"
 #include "state/game_state.h"
+#include "state/settings.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/helpers.h"
+#include "render/text_renderers.h"
 #include "state/fields.h"
 #include "state/puzzle_record.h"
-#include "render/text_renderers.h"
 #include "state/settings.h"
 
 namespace {

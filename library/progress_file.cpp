@@ -1,8 +1,8 @@
 // Collection files and the per-collection progress files.
 #include <algorithm>
 
-#include "library/puzzle_format.h"
 #include "library/progress_file.h"
+#include "library/puzzle_format.h"
 #include "machine/files.h"
 #include "machine/program_end.h"
 #include "render/helpers.h"

@@ -1,6 +1,6 @@
 // The index files, the header summaries and the loading of one puzzle.
-#include "library/puzzle_format.h"
 #include "library/puzzle_data.h"
+#include "library/puzzle_format.h"
 #include "machine/files.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"

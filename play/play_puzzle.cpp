@@ -5,13 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "library/puzzle_format.h"
 #include "library/progress_file.h"
+#include "library/puzzle_format.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/timer.h"
+#include "picture/picture_file.h"
 #include "play/board.h"
 #include "play/letter_circle.h"
 #include "play/limits.h"
@@ -20,16 +21,15 @@
 #include "render/assets.h"
 #include "render/helpers.h"
 #include "render/hud_items.h"
-#include "picture/picture_file.h"
-#include "state/fields.h"
-#include "state/play_state.h"
-#include "state/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "screens/help_screens.h"
 #include "screens/pause_screens.h"
-#include "state/settings.h"
 #include "screens/time_waster.h"
+#include "state/fields.h"
 #include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 #include "state/trace_log.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "screens/color_demo.h"
 
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "picture/picture_file.h"
 #include "state/settings.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "machine/timer.h"
-#include "render/helpers.h"
 #include "picture/picture_file.h"
+#include "render/helpers.h"
 #include "render/text_renderers.h"
 #include "state/game_state.h"
 

@@ -6,10 +6,10 @@
 #include "machine/sound.h"
 #include "render/assets.h"
 #include "render/helpers.h"
+#include "render/text_renderers.h"
 #include "state/fields.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
-#include "render/text_renderers.h"
 #include "state/settings.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "machine/timer.h"
 #include "render/assets.h"
 #include "render/helpers.h"
+#include "render/text_renderers.h"
+#include "state/game_state.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
-#include "render/text_renderers.h"
 #include "state/settings.h"
-#include "state/game_state.h"
 #include "state/trace_log.h"
 
 namespace {

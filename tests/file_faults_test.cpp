@@ -2,8 +2,8 @@
 // whole and leaves no new file behind, every reader stops at a failed read
 // with the platform's message and writes nothing after it, and the messages
 // name the fault the system reported.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +19,8 @@
 #include "machine/folder_cache.h"
 #include "machine/headless.h"
 #include "machine/screen.h"
-#include "render/assets.h"
 #include "picture/picture_file.h"
+#include "render/assets.h"
 #include "screens/config.h"
 #include "state/settings.h"
 #include "tests/test_support.h"

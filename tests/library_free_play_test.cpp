@@ -15,10 +15,10 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "state/fields.h"
-#include "state/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "screens/main_menu.h"
+#include "state/fields.h"
+#include "state/puzzle_record.h"
 #include "state/settings.h"
 #include "tests/test_support.h"
 

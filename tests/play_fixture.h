@@ -14,10 +14,10 @@
 #include "machine/sound.h"
 #include "play/play_puzzle.h"
 #include "render/assets.h"
+#include "state/game_state.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
 #include "state/settings.h"
-#include "state/game_state.h"
 #include "tests/test_support.h"
 
 namespace playtest {

@@ -6,8 +6,8 @@
 #include "library/progress_file.h"
 #include "play/board.h"
 #include "render/helpers.h"
-#include "tests/small_text_reader.h"
 #include "tests/play_fixture.h"
+#include "tests/small_text_reader.h"
 
 using namespace playtest;
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "state/puzzle_record.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
@@ -13,11 +12,12 @@
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
-#include "state/settings.h"
 #include "shell/exit_screen.h"
-#include "state/game_state.h"
-#include "state/trace_log.h"
 #include "shell/startup.h"
+#include "state/game_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
+#include "state/trace_log.h"
 #include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 

@@ -12,11 +12,11 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
+#include "screens/time_waster.h"
+#include "state/game_state.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
 #include "state/settings.h"
-#include "screens/time_waster.h"
-#include "state/game_state.h"
 #include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 

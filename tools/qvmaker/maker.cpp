@@ -1,8 +1,8 @@
 #include "tools/qvmaker/maker.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
