@@ -138,6 +138,26 @@ TEST(Layers, EveryIncludeRunsDown) {
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
+// Each run of adjacent includes is in order, so a moved header shows where it
+// belongs and a merge of two include lists stays readable.
+TEST(Layers, IncludesStandInOrder) {
+    std::vector<std::string> faults;
+    for (const auto& entry : fs::recursive_directory_iterator(QV_SOURCE_DIR)) {
+        std::string file = fs::relative(entry.path(), QV_SOURCE_DIR).generic_string();
+        if (file[0] == '.' || file.rfind("build", 0) == 0 || !entry.is_regular_file() || !IsSource(entry.path()))
+            continue;
+        std::istringstream lines(ReadText(entry.path()));
+        std::string line, previous;
+        for (int number = 1; std::getline(lines, line); ++number) {
+            bool isInclude = Trim(line).rfind("#include", 0) == 0;
+            if (isInclude && !previous.empty() && Trim(line) < previous)
+                faults.push_back(file + ":" + std::to_string(number) + ": " + Trim(line) + " after " + previous);
+            previous = isInclude ? Trim(line) : "";
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
 // A small tree with one fault of each kind, each reported with where it is.
 TEST(Layers, EachFaultIsNamed) {
     fs::path root = fs::path(testing::TempDir()) / "layers_tree";
