@@ -4,10 +4,9 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
-#include "render/game_state.h"
-#include "shell/trace_log.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/trace_log.h"
 
 void DrawWord(int16_t i, int16_t mode) {
     const PuzzleRecord& p = gPuzzle;
@@ -46,7 +45,7 @@ void DrawWord(int16_t i, int16_t mode) {
 
 void DrawPlayfield() {
     const PuzzleRecord& p = gPuzzle;
-    if (gGame.TraceOn == 1) TraceLog("Drawing Playfield..");
+    TraceLog("Drawing Playfield..");
     for (int16_t i = 0; i < p.WordCount; ++i) DrawWord(i, kWordHidden);
     DrawBox(195, 181, 213, 199, p.AccentColor);
     FillBox(196, 182, 212, 198, 0);
@@ -54,7 +53,7 @@ void DrawPlayfield() {
         FillBox(215, 181, 319, 199, p.FrameColor);
         GetBlock(201, 183, 319, 197, gPlay.PanelSave);
     } else if (p.RackStyle == 2) {
-        if (gGame.TraceOn == 1) TraceLog("GET Transparent Rack area");
+        TraceLog("GET Transparent Rack area");
         for (int k = 0; k <= 6; ++k) GetBlock(221 + 13 * k, 183, 232 + 13 * k, 197, gPlay.RackCellSave[k]);
         GetBlock(213, 183, 319, 197, gPlay.PanelSave);
     }

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "library/progress_file.h"
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/timer.h"
+#include "picture/picture_file.h"
 #include "play/board.h"
 #include "play/letter_circle.h"
 #include "play/limits.h"
@@ -20,24 +21,20 @@
 #include "render/assets.h"
 #include "render/helpers.h"
 #include "render/hud_items.h"
-#include "render/picture_file.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "screens/help_screens.h"
 #include "screens/pause_screens.h"
-#include "render/settings.h"
 #include "screens/time_waster.h"
-#include "render/game_state.h"
-#include "shell/trace_log.h"
+#include "state/fields.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
+#include "state/trace_log.h"
 
 namespace {
 
 const std::string kEsc = "\x1b";
-
-void Trace(const std::string& message) {
-    if (gGame.TraceOn == 1) TraceLog(message);
-}
 
 void KeyCap(const std::string& text, float x, float y) { DrawFramedText(text, x, y, 3, 2); }
 
@@ -59,7 +56,7 @@ void SidePanel() {
         DrawHudItem(kHudInvalidText, DecimalText(p.InvalidCount));
     }
     if (HasTimeLimit()) {
-        Trace("SUI Update: Timer");
+        TraceLog("SUI Update: Timer");
         DrawHudItem(kHudTimeGauge, "INIT");
     }
     DrawHudItem(kHudNameIcon, "");
@@ -129,29 +126,29 @@ void DrawBoardBackground(int16_t style) {
 
 void SetUp() {
     PlayState& s = gPlay;
-    Trace("Starting the Puzzle");
-    Trace("SUI Update");
+    TraceLog("Starting the Puzzle");
+    TraceLog("SUI Update");
     SidePanel();
-    Trace("Load Info Panel");
+    TraceLog("Load Info Panel");
     KeyHelpPanel();
     GetBlock(0, 177, 149, 199, s.InfoPanelSave);
-    Trace("SUI GET");
+    TraceLog("SUI GET");
     GetBlock(259, 1, 319, 91, s.PanelSave);
-    Trace("Set up Puzzle HUD");
+    TraceLog("Set up Puzzle HUD");
     s.CircleLetters = ShuffleLetters(gPuzzle.KeyWord);
     LoadKeyLetters(s.CircleLetters);
-    Trace("Draw HUD");
+    TraceLog("Draw HUD");
     DrawCircle();
-    Trace("Figure out Board Style");
+    TraceLog("Figure out Board Style");
     s.BoardStyle = ChooseBoardStyle();
-    Trace("Use Board Style:" + NumText(s.BoardStyle));
+    TraceLog("Use Board Style:" + NumText(s.BoardStyle));
     DrawBoardBackground(s.BoardStyle);
-    Trace("SUI PUT");
+    TraceLog("SUI PUT");
     PutBlock(259, 1, s.PanelSave, PUT_PSET);
     PutBlock(0, 177, s.InfoPanelSave, PUT_PSET);
     s.GlyphLetters = s.CircleLetters;
     DrawPlayfield();
-    Trace("Playfield is now ready");
+    TraceLog("Playfield is now ready");
 }
 
 void StartOfPlay() {
@@ -159,7 +156,7 @@ void StartOfPlay() {
     s.ElapsedSecs = static_cast<int32_t>(std::nearbyint(Timer()));
     s.FinishSecs = 0;
     s.KeyWordSecs = 0;
-    Trace("Initial timer is: " + NumText(static_cast<float>(s.ElapsedSecs)));
+    TraceLog("Initial timer is: " + NumText(static_cast<float>(s.ElapsedSecs)));
     DrawCellText("Start Typing!", 24, 28, 2, 3);
     s.StartPrompt = 1;
     PutResultIcon(1);
@@ -175,7 +172,7 @@ void ShufflePoint() {
     PlayState& s = gPlay;
     s.CircleLetters = ShuffleLetters(gPuzzle.KeyWord);
     RedrawCircle();
-    Trace("Timer should start counting " + NumText(static_cast<float>(s.ElapsedSecs)) + NumText(s.LastSecond));
+    TraceLog("Timer should start counting " + NumText(static_cast<float>(s.ElapsedSecs)) + NumText(s.LastSecond));
 }
 
 // One counted second at most per call.  True when the time limit is reached.

@@ -8,10 +8,10 @@
 #include "play/limits.h"
 #include "render/assets.h"
 #include "render/hud_items.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
-#include "render/settings.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace {
 

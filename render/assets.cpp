@@ -1,11 +1,11 @@
 #include "render/assets.h"
 
-#include "render/puzzle_record.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
 #include "render/text_renderers.h"
+#include "state/puzzle_record.h"
 
 AssetBlocks gAssets;
 

@@ -6,8 +6,8 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
+#include "state/puzzle_record.h"
 
 namespace {
 

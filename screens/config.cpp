@@ -10,8 +10,8 @@
 #include "render/helpers.h"
 #include "render/text_renderers.h"
 #include "screens/color_demo.h"
-#include "render/settings.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
+#include "state/settings.h"
 
 const char* const kConfigFile = ".\\QUORVEL.CFG";
 

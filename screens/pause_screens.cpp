@@ -6,10 +6,11 @@
 #include "machine/sound.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // The progress screen of one collection and the pre-puzzle messages.
+#include "state/fields.h"
 #include "tests/collection_fixture.h"
 
 #include "machine/keyboard.h"

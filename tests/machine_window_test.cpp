@@ -1,7 +1,7 @@
 // The real machine's window and keyboard, on SDL's dummy video driver: keys
 // arrive as window events from another thread, as a person types them.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <chrono>

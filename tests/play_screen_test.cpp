@@ -3,10 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "library/progress_file.h"
 #include "play/board.h"
 #include "render/helpers.h"
-#include "tests/small_text_reader.h"
 #include "tests/play_fixture.h"
+#include "tests/small_text_reader.h"
 
 using namespace playtest;
 
