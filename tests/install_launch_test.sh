@@ -181,4 +181,18 @@ cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/inst
 "$prefix/libexec/quorvel/uninstall" >"$work/uninstall.out" 2>&1 || fail "uninstall"
 [ "$(cd "$prefix" && find . | sort | tr '\n' ' ')" = ". ./bin ./share ./share/man ./share/man/man6 ./share/man/man6/other.6 " ] ||
   fail "uninstalling removed too much or too little: $(cd "$prefix" && find . | sort | tr '\n' ' ')"
+
+# Installed as the quick start installs as root: staged under DESTDIR, then
+# copied into place; its record names the real paths, so the uninstall
+# command removes it all again.
+rm -rf "$prefix"
+stage=$work/stage
+DESTDIR=$stage QUORVEL_STAGED_INSTALL=1 cmake --install "$build" --prefix "$prefix" --component Unspecified \
+  >"$work/install.out" 2>&1 || fail "cmake --install into a stage"
+[ ! -e "$prefix" ] || fail "the staged installation wrote into the prefix"
+grep -q "Note: $prefix/bin is not on your PATH" "$work/install.out" || fail "no word about the PATH when staged"
+cp -R "$stage/." /
+[ -x "$prefix/bin/quorvel" ] || fail "the staged installation is not in place"
+"$prefix/libexec/quorvel/uninstall" >"$work/uninstall.out" 2>&1 || fail "uninstall"
+[ ! -e "$prefix" ] || fail "left after uninstalling the staged installation: $(cd "$prefix" && find . | head -n 5)"
 echo "installed, launched twice, prefix unchanged, uninstalled"
