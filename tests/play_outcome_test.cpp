@@ -4,10 +4,12 @@
 // before a complete screen showed.
 #include <vector>
 
+#include "library/progress_file.h"
 #include "library/puzzle_format.h"
 #include "machine/timer.h"
 #include "play/outcome_screens.h"
 #include "render/helpers.h"
+#include "state/fields.h"
 #include "tests/play_fixture.h"
 #include "tests/small_text_reader.h"
 

@@ -20,10 +20,12 @@
 #include "library/puzzle_format.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
-#include "render/play_state.h"
 #include "screens/main_menu.h"
 #include "shell/startup.h"
+#include "state/fields.h"
+#include "state/play_state.h"
 
 namespace fs = std::filesystem;
 
