@@ -149,10 +149,11 @@ TEST(Documentation, TheManualShowsTheMainScreens) {
 TEST(Documentation, TheReadmesPlayScreenIsTheBuildsShot) {
     unsigned w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     std::vector<uint8_t> shown = PngPixels(std::string(QV_SOURCE_DIR) + "/docs/play_screen.png", w1, h1);
-    std::vector<uint8_t> shot = PngPixels(std::string(QV_BINARY_DIR) + "/manual_shots/play.png", w2, h2);
+    std::vector<uint8_t> shot = PngPixels(std::string(QV_BINARY_DIR) + "/manual_shots/play_2x.png", w2, h2);
     ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(640u, w2);
     EXPECT_TRUE(w1 == w2 && h1 == h2 && shown == shot)
-        << "docs/play_screen.png is stale: cp build/manual_shots/play.png docs/play_screen.png";
+        << "docs/play_screen.png is stale: cp build/manual_shots/play_2x.png docs/play_screen.png";
 }
 
 // What the documents say about the keys, the converter and the difficulty

@@ -8,7 +8,8 @@
 // its words, pauses, opens the quick help and finishes the puzzle.  Each
 // screen is saved as it stands, as NAME.png (the colours shown) and as
 // NAME.pdf (a one-page picture the typeset manual includes), 4:3 like the
-// game's window.
+// game's window.  The play screen is also saved twice enlarged, as
+// play_2x.png, for the README.
 #include <unistd.h>
 
 #include <cstdio>
@@ -113,6 +114,7 @@ struct Shots {
         ScriptCall([this, name] {
             bool png = SaveScreenPng((out / (name + ".png")).string());
             bool pdf = SaveScreenPdf(out / (name + ".pdf"));
+            if (name == "play" && !SaveScreenPngEnlarged((out / "play_2x.png").string(), 2)) failed = true;
             if (!png || !pdf) failed = true;
             taken.push_back(name);
         });
