@@ -354,13 +354,13 @@ PlayOutcome Completed() {
         SaveProgress();
         DrawBackdrop(1);
     } else if (s.CompleteOutcome == kCompleteCollectionDone) {
-        bool saved = FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
-        if (saved) CollectionCompleteScreen();
+        bool hadFile = FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
+        if (hadFile) CollectionCompleteScreen();
         SaveProgress();
         // The collection-complete screen (a first completion only) ends with
         // the backdrop; without it the band above the progress screen would
         // still show the complete screen's heading, icon and title.
-        if (!saved || s.FirstCompletion != 1) DrawBackdrop(1);
+        if (!hadFile || s.FirstCompletion != 1) DrawBackdrop(1);
     }
     return PlayOutcome::Complete;
 }

@@ -245,4 +245,25 @@ TEST_F(PlayTest, TimeOutAndLimitScreensInBothLooksAndModes) {
     }
 }
 
+// The last puzzle completed without the collection-complete screen (completed
+// before, or its progress file gone): the backdrop covers the complete
+// screen's heading, icon and title, as after any other completion.
+TEST_F(PlayTest, TheLastPuzzleWithoutItsCelebrationLeavesTheBackdrop) {
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before ? "completed before" : "no progress file");
+        SetUp();
+        StartStarter(2);
+        if (before) gCollection.ProgressMarks[2] = "#";
+        else std::filesystem::remove(dir + "/save/STARTER.PRR");
+        for (const char* w : {"PLANE", "PLAN", "NAP"}) Type(w);
+        LeaveCompleteScreen();
+        Play();
+        ASSERT_TRUE(returned);
+        EXPECT_EQ(2, gPlay.CompleteOutcome);
+        std::vector<uint8_t> band(&gScreen.pixels[0][0], &gScreen.pixels[40][0]);
+        DrawBackdrop(1);
+        EXPECT_TRUE(band == std::vector<uint8_t>(&gScreen.pixels[0][0], &gScreen.pixels[40][0]));
+    }
+}
+
 }  // namespace
