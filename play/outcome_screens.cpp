@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "library/puzzle_library.h"
 #include "machine/keyboard.h"
 #include "play/limits.h"
 #include "machine/numform.h"
@@ -104,6 +105,9 @@ void PuzzleCompleteScreen() {
             gPlay.CompleteOutcome = 2;
         }
         KeyCapLine();
+        // The completion is on the disk before the screen shows: closing the
+        // window on it keeps the mark.
+        SaveProgress();
         WaitKey();
         return;
     }

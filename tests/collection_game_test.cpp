@@ -106,7 +106,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     WaitForPlay();
     ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk One", 0)); });
     Solve();
-    ScriptCall([&] { EXPECT_EQ("WALK1|\r\nWALK2|\r\n", Progress()); });   // saved after the complete screen
+    ScriptCall([&] { EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress()); });   // saved before the complete screen's key
     ScriptKeys(" ");
     ScriptCall([&] {
         EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());
@@ -138,7 +138,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     ScriptCall([&] {
         EXPECT_EQ("! Collection Complete !", GridRow(2).substr(8));
         EXPECT_EQ(10, ShownColor(1));                  // palette 2 on black
-        EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());   // saved after this screen
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\n", Progress());   // saved before this screen
         SaveScreenPng(ShotPath("collection_complete.png"));
     });
     ScriptKeys(" ");
