@@ -428,6 +428,7 @@ void OpenForWriting(DosFile& f, FileMode mode) {
 }  // namespace
 
 void AllowHostPaths(bool allow) { gHostPaths = allow; }
+bool HostPathsAllowed() { return gHostPaths; }
 
 void SetGameRoot(const std::string& hostFolder) {
     gRoot = hostFolder.empty() ? "." : hostFolder;

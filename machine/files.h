@@ -50,6 +50,7 @@ void SetGameRoot(const std::string& hostFolder);
 // absolute ("/home/...") or climb with "..".  The game never allows this, so
 // no data file can point outside its folders.
 void AllowHostPaths(bool allow);
+bool HostPathsAllowed();
 const std::string& GameRoot();
 
 // Host path for a DOS name.  forCreate: the last part may be missing (it is

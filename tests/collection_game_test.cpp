@@ -5,6 +5,7 @@
 
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "render/play_state.h"
@@ -161,6 +162,25 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     LeaveToExit();
     EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
     EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
+}
+
+// Closing the window (or a SIGTERM, which closes it) while "PUZZLE COMPLETE!"
+// shows keeps the completion: it was saved before the screen waited.
+TEST_F(CollectionGame, ClosingTheWindowOnTheCompleteScreenKeepsTheCompletion) {
+    ToMenu();
+    ToTrail();
+    ScriptKey(kEnter);
+    ScriptKeys(" ");   // the pre-puzzle message
+    WaitForPlay();
+    Solve();
+    ScriptCall([] {
+        EXPECT_EQ("PUZZLE COMPLETE!", GridRow(4).substr(12, 16));
+        ProgramEnd closed;
+        closed.windowClosed = true;
+        throw closed;
+    });
+    EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+    EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());
 }
 
 TEST_F(CollectionGame, ATimeOutAndASwitchReturnToTheProgressScreenAndALimitToTheMenu) {
