@@ -148,6 +148,17 @@ TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
               FinalTextLines()) << "the wrapped line comes out whole";
 }
 
+// A failing listing of the game's folder is a disk error, not a wrong folder.
+TEST_F(Game, AFailedListingOfTheGamesFolderSaysSo) {
+    for (bool withConfig : {false, true}) {
+        Start(withConfig);
+        FailFileOperation(FileOp::FolderRead, 3, EIO);
+        EXPECT_EQ(1, Run());
+        EXPECT_EQ("Device I/O error: .\\ (Input/output error)", LastEndMessage()) << withConfig;
+        EXPECT_EQ(withConfig, HostExists(dir + "/QUORVEL.CFG"));
+    }
+}
+
 TEST_F(Game, TheHiddenTKeyRunsTheColourDemoAndAsksAgain) {
     Start(false);
     ScriptKeys(" yyy");
