@@ -198,12 +198,12 @@ std::string PaletteStatement(int16_t paletteNo) {
 
 namespace {
 
-// The user names the files to read and write: they may lie anywhere, and
-// are looked up and created as user names are (see RunConverter).
+// The user names the files to read and write: they are looked up and
+// created as user names are (see RunConverter).
 struct UserNames {
-    bool before = HostPathsAllowed();
-    UserNames() { AllowHostPaths(true); }
-    ~UserNames() { AllowHostPaths(before); }
+    bool before = TakingUserNames();
+    UserNames() { TakeUserNames(true); }
+    ~UserNames() { TakeUserNames(before); }
     UserNames(const UserNames&) = delete;
     UserNames& operator=(const UserNames&) = delete;
 };
@@ -274,4 +274,8 @@ void RunConverter(const std::string& commandLine) {
     Report();
 }
 
-void TindrelMain() { RunConverter(CommandLine()); }
+// The user names the files to read and write: they may lie anywhere.
+void TindrelMain() {
+    AllowHostPaths(true);
+    RunConverter(CommandLine());
+}

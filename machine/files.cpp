@@ -25,6 +25,7 @@ namespace {
 std::string gRoot = ".";
 bool gFailBeforeRename = false;
 bool gHostPaths = false;
+bool gUserNames = false;
 constexpr size_t kReadChunk = 16384;
 constexpr size_t kWriteChunk = 65536;
 
@@ -428,7 +429,8 @@ void OpenForWriting(DosFile& f, FileMode mode) {
 }  // namespace
 
 void AllowHostPaths(bool allow) { gHostPaths = allow; }
-bool HostPathsAllowed() { return gHostPaths; }
+void TakeUserNames(bool take) { gUserNames = take; }
+bool TakingUserNames() { return gUserNames; }
 
 void SetGameRoot(const std::string& hostFolder) {
     gRoot = hostFolder.empty() ? "." : hostFolder;
@@ -462,7 +464,7 @@ std::string HostPath(const std::string& dosName, bool forCreate, std::string* wh
     } else {
         std::string start = gRoot;
         if (gHostPaths && !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\')) start = "";
-        path = ResolveParts(start, NameParts(dosName), forCreate, gHostPaths, why);
+        path = ResolveParts(start, NameParts(dosName), forCreate, gHostPaths, gUserNames, why);
     }
     if (whyNot) *whyNot = why;
     return path;
@@ -711,7 +713,7 @@ void MakeFolder(const std::string& dosName) {
     std::string path = gRoot;
     for (const auto& part : NameParts(dosName)) {
         std::string why;
-        std::string next = ResolveParts(path, {part}, true, false, why);
+        std::string next = ResolveParts(path, {part}, true, false, false, why);
         if (next.empty()) FileFailure(why, dosName);
         path = next;
         if (::mkdir(path.c_str(), 0755) == 0) FolderEntryAdded(path);

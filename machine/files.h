@@ -50,7 +50,11 @@ void SetGameRoot(const std::string& hostFolder);
 // absolute ("/home/...") or climb with "..".  The game never allows this, so
 // no data file can point outside its folders.
 void AllowHostPaths(bool allow);
-bool HostPathsAllowed();
+// Names a user typed (the converter's): each part is looked up as typed,
+// then in lower case, directly and before any folder listing, and a new file
+// is created in lower case.
+void TakeUserNames(bool take);
+bool TakingUserNames();
 const std::string& GameRoot();
 
 // Host path for a DOS name.  forCreate: the last part may be missing (it is

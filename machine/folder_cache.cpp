@@ -145,7 +145,7 @@ void SplitHostPath(const std::string& path, std::string& folder, std::string& na
 }  // namespace
 
 std::string ResolveParts(const std::string& start, const std::vector<std::string>& parts, bool forCreate,
-                         bool allowClimb, std::string& whyNot) {
+                         bool allowClimb, bool userNames, std::string& whyNot) {
     std::string path = start;
     if (parts.empty()) {
         whyNot = "File not found";
@@ -162,14 +162,14 @@ std::string ResolveParts(const std::string& start, const std::vector<std::string
             return "";
         }
         std::string found;
-        Entry e = FindEntry(path, parts[i], found, allowClimb);
+        Entry e = FindEntry(path, parts[i], found, userNames);
         if (e == Entry::Found) {
             path += "/" + found;
         } else if (e == Entry::NoFolder) {
             whyNot = "Path not found";
             return "";
         } else if (last && forCreate) {
-            path += "/" + (allowClimb ? Lower(parts[i]) : parts[i]);
+            path += "/" + (userNames ? Lower(parts[i]) : parts[i]);
         } else {
             whyNot = last ? "File not found" : "Path not found";
             return "";

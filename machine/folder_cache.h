@@ -12,12 +12,13 @@
 // The host path for the parts of a DOS name below `start` (a host folder,
 // "" for the file system's top).  Each part takes the entry spelt exactly as
 // given, else the one spelt in lower case, else any that matches without
-// regard to case.  ".." parts climb only where allowed (the converter's user
-// names), never in the last part.  forCreate: the last part may be missing
+// regard to case; userNames (the converter's): looked up directly, before any
+// listing.  ".." parts climb only where allowed (the converter's host
+// paths), never in the last part.  forCreate: the last part may be missing
 // and is then spelt as given (a user name: in lower case).  Returns "" when the name cannot
 // be resolved, with whyNot "File not found" or "Path not found".
 std::string ResolveParts(const std::string& start, const std::vector<std::string>& parts, bool forCreate,
-                         bool allowClimb, std::string& whyNot);
+                         bool allowClimb, bool userNames, std::string& whyNot);
 
 // The game created (or renamed something to) hostPath, or deleted it.
 void FolderEntryAdded(const std::string& hostPath);

@@ -206,10 +206,14 @@ protected:
     void SetUp() override {
         FileKinds::SetUp();
         gConverter.previewChoice = 0;
+        AllowHostPaths(true);   // as the program runs
         WriteHostFile(At("in.bmp"), tindrelfix::MakeBmp(320, 200, tindrelfix::Padded(tindrelfix::CgaColors(2)),
                                                         tindrelfix::Busy));
     }
-    void TearDown() override { gConverter.previewChoice = -1; }
+    void TearDown() override {
+        gConverter.previewChoice = -1;
+        AllowHostPaths(false);
+    }
     int Convert(const std::string& line) {
         return RunHeadless([&] { RunConverter(line); });
     }
