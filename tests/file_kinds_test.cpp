@@ -237,8 +237,13 @@ TEST_F(ConverterFiles, WritesOnlyToAFileOrANewName) {
              Link(pipe, "out.pic");
          },
          "out.pic is a named pipe, not a file", [&] { return IsFifo(pipe) && IsLink(At("out.pic")); }},
-        {"a link to standard output", [&] { Link("/proc/self/fd/1", "out.pic"); },
-         "", [&] { return IsLink(At("out.pic")); }},
+        {"a link to a link to a pipe",
+         [&] {
+             Fifo("pipe");
+             Link(pipe, "hop");
+             Link(At("hop"), "out.pic");
+         },
+         "out.pic is a named pipe, not a file", [&] { return IsFifo(pipe) && IsLink(At("hop")); }},
         {"a dangling link", [&] { Link(At("gone/x.pic"), "out.pic"); }, "out.pic is a link to a file that cannot be found",
          [&] { return IsLink(At("out.pic")) && !HostExists(At("gone")); }},
         {"a device",
@@ -253,8 +258,7 @@ TEST_F(ConverterFiles, WritesOnlyToAFileOrANewName) {
         SCOPED_TRACE(c.what);
         c.make();
         EXPECT_EQ(1, Convert("in.bmp out.pic 0 0 9 9"));
-        if (!c.message.empty()) EXPECT_EQ(c.message, LastEndMessage());
-        else EXPECT_NE(std::string::npos, LastEndMessage().find(", not a file")) << LastEndMessage();
+        EXPECT_EQ(c.message, LastEndMessage());
         EXPECT_TRUE(c.untouched());
         EXPECT_EQ(0u, TempCount(dir));
         fs::remove(At("out.pic"));
