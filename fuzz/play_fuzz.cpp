@@ -4,14 +4,15 @@
 // writes nothing; collection play adds at most its own mark to the progress
 // file; every pixel shown is a colour 0 to 3.
 #include "fuzz/fuzz_support.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "play/play_puzzle.h"
 #include "render/assets.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include "fuzz/fuzz_support.h"
 #include "library/collection_screens.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/puzzle_record.h"
-#include "render/settings.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -13,12 +13,10 @@
 #include <set>
 
 #include "machine/folder_cache.h"
+#include "machine/host.h"
 #include "machine/numform.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
-#ifdef __EMSCRIPTEN__
-#include "machine/web_host.h"
-#endif
 
 namespace {
 
@@ -470,17 +468,6 @@ std::string HostPath(const std::string& dosName, bool forCreate, std::string* wh
     return path;
 }
 
-// In the browser a finished file goes on to the page's storage at once.
-static void FileFinished(const std::string& hostPath, bool removed = false) {
-#ifdef __EMSCRIPTEN__
-    if (removed) WebFileRemoved(hostPath);
-    else WebFileSaved(hostPath);
-#else
-    (void)hostPath;
-    (void)removed;
-#endif
-}
-
 void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
     if (file.fd >= 0) FileClose(file);
     file.dosName = dosName;
@@ -513,7 +500,7 @@ void FileClose(DosFile& file) {
         bool wrote = file.writing;
         file.writing = false;
         if (err) SystemFailure(err, file.dosName);
-        if (wrote) FileFinished(file.hostPath);
+        if (wrote) HostFileFinished(file.hostPath, false);
         return;
     }
     if (err) {
@@ -535,7 +522,7 @@ void FileClose(DosFile& file) {
     file.tempPath.clear();
     file.replace = file.newOnly = file.writing = false;
     FolderEntryAdded(file.hostPath);
-    FileFinished(file.hostPath);
+    HostFileFinished(file.hostPath, false);
     // The rename lasts only once the folder is on the disk too.
     if (SysSyncFolder(FolderOf(file.hostPath)) != 0) SystemFailure(errno, file.dosName);
 }
@@ -683,7 +670,7 @@ void FileDelete(const std::string& dosName) {
     if (path.empty() || HostFolderExists(dosName)) FileFailure("File not found", dosName);
     if (::unlink(path.c_str()) != 0) SystemFailure(errno, dosName);
     FolderEntryRemoved(path);
-    FileFinished(path, true);
+    HostFileFinished(path, true);
 }
 
 bool FileCanCreate(const std::string& dosName) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "machine/files.h"
-#include "machine/headless.h"
 #include "machine/png_write.h"
 #include "machine/screen.h"
 

@@ -16,3 +16,6 @@ bool EncodePng(int width, int height, int channels, const std::vector<uint8_t>& 
 // "" when saved (savedAs receives the name), else the one line that says why
 // not; nothing is left behind then.
 std::string SaveScreenshot(std::string& savedAs);
+// Writes the screen in its shown colours as a PNG: 320x200 for the graphics
+// screen, 640x200 for the text screen (the window's screenshots and tests).
+bool SaveScreenPng(const std::string& hostPath);

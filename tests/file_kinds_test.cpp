@@ -2,8 +2,8 @@
 // files that must not replace anything, screenshots, and the converter's
 // names as the user typed them.  Nothing here may hang: every open is made
 // without blocking.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -14,15 +14,17 @@
 #include <functional>
 
 #include "converter/tindrel.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/png_write.h"
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/assets.h"
-#include "render/puzzle_record.h"
-#include "render/settings.h"
 #include "screens/config.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 #include "tests/test_support.h"
 #include "tests/tindrel_fixture.h"
 
