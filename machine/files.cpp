@@ -103,16 +103,26 @@ int SysRename(const std::string& from, const std::string& to) {
 }
 
 // Renames only when nothing stands at `to`: EEXIST otherwise.  Where the file
-// system cannot rename that way, a hard link does the same.
+// system cannot rename that way, a hard link does the same; where it has no
+// hard links either (the browser's), the name is looked at just before an
+// ordinary rename.
 int SysRenameNew(const std::string& from, const std::string& to) {
     if (Injected(FileOp::Rename)) return -1;
 #if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
 #endif
-    if (::link(from.c_str(), to.c_str()) != 0) return -1;
-    ::unlink(from.c_str());
-    return 0;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK) return -1;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
 }
 
 // Makes a rename in a folder last: the folder itself is synced.  A file
@@ -120,11 +130,11 @@ int SysRenameNew(const std::string& from, const std::string& to) {
 int SysSyncFolder(const std::string& folder) {
     if (Injected(FileOp::Sync)) return -1;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno == EACCES ? 0 : -1;
+    if (fd < 0) return errno == EACCES || errno == ENOSYS || errno == EOPNOTSUPP ? 0 : -1;
     int r = ::fsync(fd);
     int err = errno;
     ::close(fd);
-    if (r != 0 && (err == EINVAL || err == EROFS || err == EBADF)) r = 0;
+    if (r != 0 && (err == EINVAL || err == EROFS || err == EBADF || err == ENOSYS || err == EOPNOTSUPP)) r = 0;
     errno = err;
     return r;
 }
