@@ -1,5 +1,7 @@
 // libpng reports errors through longjmp; nothing here is changed after setjmp.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wclobbered"
+#endif
 #include <png.h>
 
 #include <cstdio>

@@ -323,6 +323,21 @@ TEST_F(FaultFolder, AFailedReadEndsTheReaderAndNothingIsWrittenAfterIt) {
     }
 }
 
+// The reader that creates a progress file, under a write cut short: it fails
+// with nothing made when the rest cannot be written, and makes the whole file
+// when it can.
+TEST_F(FaultFolder, AProgressFileCreatedUnderAShortWrite) {
+    FailFileOperation(FileOp::ShortWrite, 1, ENOSPC);
+    EXPECT_EQ(1, RunHeadless([] { LoadCollection("STARTER"); }));
+    EXPECT_EQ("Disk full: .\\save\\STARTER.PRR (No space left on device)", LastEndMessage());
+    EXPECT_FALSE(HostExists(dir + "/save/STARTER.PRR"));
+    EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+    Restart();
+    FailFileOperation(FileOp::ShortWrite, 1, 0);
+    ASSERT_EQ(0, RunHeadless([] { LoadCollection("STARTER"); })) << LastEndMessage();
+    EXPECT_EQ("FIRST|\r\nSECOND|\r\n", ReadHostFile(dir + "/save/STARTER.PRR"));
+}
+
 // The collections screen over a save folder whose listing fails, at once or
 // after some entries: it ends naming the folder, and no progress file is
 // written as new.
