@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "machine/folder_cache.h"
@@ -727,7 +728,7 @@ bool NameTaken(const std::string& dosName) {
 std::string SaveNewFile(const std::string& dosName, const std::string& bytes) {
     // A failure ends nothing here: the screen it would have printed on is
     // put back as it was.
-    ScreenState shown = gScreen;
+    auto shown = std::make_unique<ScreenState>(gScreen);   // (too large for a small stack)
     try {
         DosFile file;
         FileOpen(file, dosName, FileMode::New);
@@ -735,7 +736,7 @@ std::string SaveNewFile(const std::string& dosName, const std::string& bytes) {
         FileClose(file);
         return "";
     } catch (const ProgramEnd& end) {
-        gScreen = shown;
+        gScreen = *shown;
         ++gScreen.version;
         return end.message.empty() ? "Device I/O error: " + dosName : end.message;
     }
