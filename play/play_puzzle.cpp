@@ -349,18 +349,20 @@ PlayOutcome Completed() {
     PlayState& s = gPlay;
     s.FinishSecs = s.ElapsedSecs;
     s.CompleteOutcome = kCompleteFreePlay;
+    // Whether the progress file was there before this completion was saved.
+    bool progressFileThere =
+        !gCollection.CollectionName.empty() && FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
+    // The screen saves the completion before it waits for its key, so that a
+    // run ended there (the window closed) keeps it.
     PuzzleCompleteScreen();
     if (s.CompleteOutcome == kCompleteInCollection) {
-        SaveProgress();
         DrawBackdrop(1);
     } else if (s.CompleteOutcome == kCompleteCollectionDone) {
-        bool hadFile = FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
-        if (hadFile) CollectionCompleteScreen();
-        SaveProgress();
+        if (progressFileThere) CollectionCompleteScreen();
         // The collection-complete screen (a first completion only) ends with
         // the backdrop; without it the band above the progress screen would
         // still show the complete screen's heading, icon and title.
-        if (!hadFile || s.FirstCompletion != 1) DrawBackdrop(1);
+        if (!progressFileThere || s.FirstCompletion != 1) DrawBackdrop(1);
     }
     return PlayOutcome::Complete;
 }
