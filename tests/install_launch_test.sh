@@ -37,7 +37,7 @@ for f in bin/quorvel bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
   [ -x "$prefix/$f" ] || fail "$f is not installed"
 done
 for f in share/games/quorvel/PUZZLES/ALLPUZ.DAT share/games/quorvel/assets/GS1.CGA share/games/quorvel/PICDATA \
-         share/qvmaker/never_accepted.txt share/qvmaker/never_on_board.txt share/doc/quorvel/README.md; do
+         share/qvmaker/never_accepted.txt share/qvmaker/never_on_board.txt share/qvmaker/sensitive_keys.txt share/doc/quorvel/README.md; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 

@@ -50,7 +50,8 @@ std::string ReadAll(const fs::path& p) {
 
 bool ReadProjectLists(WordLists& lists) {
     return ReadWordList((kMaker / "never_accepted.txt").string(), lists.neverAccepted) &&
-           ReadWordList((kMaker / "never_on_board.txt").string(), lists.neverOnBoard);
+           ReadWordList((kMaker / "never_on_board.txt").string(), lists.neverOnBoard) &&
+           ReadWordList((kMaker / "sensitive_keys.txt").string(), lists.sensitiveKeys);
 }
 
 struct Lists {
@@ -383,7 +384,11 @@ TEST(QvmakerCommand, HelpUnknownOptionsAndReports) {
     EXPECT_NE(out.find("key PLANET: made"), std::string::npos) << out;
     EXPECT_NE(out.find("no board pictures or patterns"), std::string::npos) << out;
     EXPECT_EQ(RunMaker("check --game " + std::string(QV_GAME_DIR) + " " + pack.string(), &out, &err), 0) << out;
-    EXPECT_NE(out.find("2 puzzles: 0 with a common word they do not accept (0 words), 0 board words above SCOWL 35, 0 with a look that fails"), std::string::npos) << out;
+    EXPECT_NE(out.find("pictures from the game directory " + std::string(QV_GAME_DIR)), std::string::npos) << out;
+    EXPECT_NE(out.find("2 puzzles: 0 with a common word they do not accept (0 words, 0 of them never accepted), "
+                       "0 rarer words left out, 0 board words above SCOWL 35, 0 with a look that fails"),
+              std::string::npos)
+        << out;
     fs::remove_all(pack.parent_path());
 }
 
@@ -415,7 +420,7 @@ TEST(QvmakerWords, NaturalWordsAreAcceptedAndOddOnesStayOffTheBoard) {
         ASSERT_TRUE(e) << w << " is accepted";
         EXPECT_TRUE(e->MustAccept()) << w;
     }
-    for (const char* w : {"TSAR", "AXE", "GREY", "LEARNT", "COLOUR"}) EXPECT_TRUE(entry(w)->Boardable()) << w;
+    for (const char* w : {"TSAR", "AXE", "GREY", "LEARNT", "COLOUR"}) EXPECT_FALSE(entry(w)->Boardable()) << w;
     // Kept to the bag, marked uncommon.
     for (const char* w : {"UGH", "FRO", "TART", "STUD", "BRA", "FECES", "TESTES", "HERPES", "HICK", "HAGS", "IDIOT",
                           "MORON", "KINDA", "DUNNO"}) {
@@ -430,8 +435,34 @@ TEST(QvmakerWords, NaturalWordsAreAcceptedAndOddOnesStayOffTheBoard) {
     }
     for (const char* w : {"TREES", "FASTER", "BIGGEST", "MAKING", "CARRIED", "VISA", "DAIS"})
         EXPECT_TRUE(entry(w)->Boardable()) << w;
-    // Never accepted at all.
-    for (const char* w : {"SEXY", "RAPIST", "FAGGOT"}) EXPECT_FALSE(entry(w)) << w;
+    // Plain words, sexual or not, are accepted as bag words; slurs and words
+    // of sexual violence never are.
+    for (const char* w : {"SEX", "SEXIST", "LEWD", "ANAL", "ANUS", "SPERM", "QUEER", "SEXY"}) {
+        ASSERT_TRUE(entry(w)) << w;
+        EXPECT_TRUE(entry(w)->MustAccept()) << w;
+        EXPECT_FALSE(entry(w)->Boardable()) << w;
+    }
+    for (const char* w : {"RAPE", "RAPES", "RAPIST", "FAGGOT", "WHORE", "SLUT"}) {
+        ASSERT_TRUE(entry(w)) << w << " is known, so that a key that spells it is known";
+        EXPECT_TRUE(entry(w)->blocked) << w;
+        EXPECT_FALSE(entry(w)->Acceptable()) << w;
+    }
+    // Rarer words a player may know are accepted while there is room.
+    for (const char* w : {"YURT", "CODER", "BOTS", "DEIST", "TORAH"}) {
+        ASSERT_TRUE(entry(w)) << w;
+        EXPECT_TRUE(entry(w)->Acceptable() && !entry(w)->MustAccept()) << w;
+    }
+    // Boards spell the American way; British spellings stay valid.
+    for (const char* w : {"KERB", "TYRE", "LITRE", "METRE"}) {
+        EXPECT_TRUE(entry(w)->MustAccept()) << w;
+        EXPECT_FALSE(entry(w)->Boardable()) << w;
+    }
+    for (const char* w : {"LITER", "METER", "TIRE", "CURB"}) EXPECT_TRUE(entry(w)->Boardable()) << w;
+    // Struck by the editor, and keys a casual game keeps away from.
+    for (const char* w : {"GOODBY", "MARIA", "MIEN", "HART", "EMIR", "REALTY", "PENDS", "ROUTS"})
+        EXPECT_FALSE(entry(w)->Boardable()) << w;
+    for (const char* w : {"KIDNAP", "TORTURE", "WEAPONS", "LUNATIC", "RACISM", "SLAVES", "CANCER"})
+        EXPECT_TRUE(entry(w)->sensitiveKey) << w;
     // No word is on both lists, and every listed word means something to SCOWL.
     for (const auto& w : Words().lists.neverOnBoard.words)
         EXPECT_FALSE(OnList(Words().lists.neverAccepted, w)) << w << " is on both lists";
@@ -485,7 +516,9 @@ TEST(QvmakerRules, DifficultyWordsMessagesAndNearDuplicates) {
     }
 
     EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"STONES", "NOTE", "TONE", "ONE", "SET"}));
-    EXPECT_FALSE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"PLANET", "NOTE", "TONE", "LANE"}));
+    EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"PLANET", "NOTE", "TONE", "LANE"}));
+    EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE", "SET"}, {"PLANET", "NOTE", "TONE", "LANE"}));
+    EXPECT_FALSE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE", "SET"}, {"PLANET", "NOTE", "PLAN", "LANE"}));
     EXPECT_TRUE(KeyPlusLetters("PARSES", "PHRASES"));
     EXPECT_TRUE(KeyPlusLetters("DISMAL", "MISLEAD"));
     EXPECT_TRUE(KeyPlusLetters("STONE", "STONERS"));

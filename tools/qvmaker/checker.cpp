@@ -99,7 +99,16 @@ struct Checker {
     }
 
 
-    std::string GameDirName() const { return art.gameDir.empty() ? "(none)" : art.gameDir; }
+    std::vector<std::string> looked;   // the game directories tried, in order
+    std::string GameDirName() const {
+        std::string s = art.gameDir.empty() ? "(none)" : art.gameDir;
+        if (looked.size() > 1) {
+            s += " (looked in";
+            for (size_t i = 0; i < looked.size(); ++i) s += (i ? ", " : " ") + looked[i];
+            s += ")";
+        }
+        return s;
+    }
 
     // A collection's title and author where the screens draw them.
     void CheckTexts(const std::string& path, const std::string& title, const std::string& author) {
@@ -128,8 +137,7 @@ struct Checker {
     // One entry of a collection: its message tells the truth about the
     // puzzle, and its key is not another key of the collection plus a letter
     // or two.
-    void CheckEntry(const std::string& path, int n, int entries, const std::string& puzzle, const std::string& message,
-                    std::vector<std::pair<std::string, std::string>>& keys) {
+    void CheckEntry(const std::string& path, int n, int entries, const std::string& puzzle, const std::string& message) {
         PuzzleFacts* f = FactsOf(fs::path(path).parent_path(), puzzle);
         if (!f) return;
         if (!message.empty()) {
@@ -147,11 +155,6 @@ struct Checker {
                 Add(path, n, "the message speaks of " + std::to_string(c.puzzles) + " puzzles, but the collection has " +
                                  std::to_string(entries));
         }
-        for (const auto& [otherKey, otherPuzzle] : keys)
-            if (KeyPlusLetters(otherKey, f->key))
-                Add(path, n, "the key word " + f->key + " of " + puzzle + " is the key word " + otherKey + " of " +
-                                 otherPuzzle + " and a letter or two");
-        keys.push_back({f->key, puzzle});
     }
 
     void CheckIndex(const std::string& path, bool collections) {
@@ -201,7 +204,6 @@ struct Checker {
         if (entries == 0) Add(path, 2, "the collection has no puzzle entry");
         if (entries > kMaxCollectionEntries)
             Add(path, kMaxCollectionEntries + 2, "more than " + std::to_string(kMaxCollectionEntries) + " puzzle entries");
-        std::vector<std::pair<std::string, std::string>> keys;   // key, puzzle of the entries so far
         for (int n = 2; n <= static_cast<int>(lines.size()); ++n) {
             const std::string& e = lines[n - 1];
             size_t b1 = e.find('|');
@@ -216,7 +218,7 @@ struct Checker {
             else if (!Find(fs::path(path).parent_path(), puzzle + ".QVP"))
                 Add(path, n, "no puzzle file " + puzzle + ".QVP beside the collection");
             else
-                CheckEntry(path, n, entries, puzzle, message, keys);
+                CheckEntry(path, n, entries, puzzle, message);
             int parts = 1;
             std::stringstream ms(message);
             std::string part;
@@ -263,10 +265,10 @@ struct Checker {
         if (!SmallGlyphText(f[1])) Add(path, 1, "puzzle name \"" + f[1] + "\" holds characters the small glyphs cannot draw");
         if (!IsOptionalBaseName(f[2])) Add(path, 1, NotPlainName("picture name", f[2]));
         else if (!NameAbsent(f[2]) && !art.Picture(f[2]))
-            Add(path, 1, "picture " + f[2] + ": no sound file PICDATA\\" + f[2] + ".pic in the game directory " + GameDirName());
+            Add(path, 1, "picture " + f[2] + ": no picture file PICDATA\\" + f[2] + ".pic in the game directory " + GameDirName());
         if (!IsOptionalBaseName(f[5])) Add(path, 1, NotPlainName("pattern name", f[5]));
         else if (!NameAbsent(f[5]) && !art.Pattern(f[5]))
-            Add(path, 1, "pattern " + f[5] + ": no sound file patdata\\" + f[5] + ".cgf in the game directory " + GameDirName());
+            Add(path, 1, "pattern " + f[5] + ": no picture file patdata\\" + f[5] + ".cgf in the game directory " + GameDirName());
         if (f[3] != "N" && (!AllDigits(f[3]) || std::stoi(f[3]) == 0))
             Add(path, 1, "time limit \"" + f[3] + "\" is neither N nor a number of seconds");
         if (f[4] != "N" && (!AllDigits(f[4]) || std::stoi(f[4]) == 0))
@@ -298,6 +300,11 @@ struct Checker {
     };
     std::map<std::string, Look> header_;
 
+    static std::string FactsKey(const std::string& path) {
+        return LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string());
+    }
+    PuzzleFacts& FactsFor(const std::string& path) { return puzzles[FactsKey(path)]; }
+
     void CheckPuzzle(const std::string& path) {
         std::vector<std::string> lines;
         if (!ReadLines(path, lines)) return;
@@ -307,7 +314,7 @@ struct Checker {
         }
         CheckHeader(path, lines[0]);
         CheckStyle(path, lines[1]);
-        PuzzleFacts& facts = puzzles[LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string())];
+        PuzzleFacts& facts = FactsFor(path);
         facts.path = path;
         std::string h[6], why;
         if (SplitHeaderLine(lines[0], h, why)) {
@@ -403,28 +410,12 @@ struct Checker {
         std::vector<BoardProblem> boardProblems = CheckBoard(board);
         for (const auto& p : boardProblems) Add(path, p.word >= 0 ? boardLines[p.word] : 0, p.what);
         ++figures.puzzles;
-        if (options.words) {
-            int missing = 0;
-            for (int e : SubWords(*options.words, k)) {
-                const WordEntry& we = options.words->entries[e];
-                if (we.MustAccept() && !seen.count(we.word)) {
-                    Add(path, 0, "the common word " + we.word +
-                                     " that the key word spells is not listed (a player who types it is told it is wrong)");
-                    ++missing;
-                }
-            }
-            figures.missingCommonWords += missing;
-            figures.puzzlesMissingCommonWords += missing > 0;
-            for (const auto& b : board) {
-                auto it = options.words->byWord.find(b.word);
-                figures.boardWordsAbove35 += it == options.words->byWord.end() || options.words->entries[it->second].size > 35;
-            }
-        }
-        PuzzleFacts& facts = puzzles[LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string())];
+        if (options.words) CheckAcceptedWords(path, k, seen, words.size(), board);
+        PuzzleFacts& facts = FactsFor(path);
         facts.key = k;
         facts.read = true;
         for (const auto& b : board) facts.board.push_back(b.word);
-        puzzleOrder.push_back(LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string()));
+        puzzleOrder.push_back(FactsKey(path));
         // The look: only a board that keeps its rules is drawn as the game draws it.
         const Look& look = header_[path];
         if (boardProblems.empty() && look.style.size() == 10) {
@@ -438,6 +429,42 @@ struct Checker {
             std::vector<LookFault> faults = LookFaults(ReadStyleLine(look.style), look.picture, look.pattern, cells, art);
             for (const auto& f : faults) Add(path, 2, f.what);
             figures.puzzlesWithLookFaults += !faults.empty();
+        }
+    }
+
+    // What a player types: every common word the key spells is listed but
+    // the never-accepted ones, and a puzzle with an invalid-word limit has no
+    // key that spells one of those; the rarer words while there is room.
+    void CheckAcceptedWords(const std::string& path, const std::string& key, const std::map<std::string, int>& seen,
+                            size_t listed, const std::vector<Placement>& board) {
+        const WordIndex& index = *options.words;
+        const PuzzleFacts& facts = FactsFor(path);
+        int missing = 0;
+        for (int e : SubWords(index, key)) {
+            const WordEntry& we = index.entries[e];
+            if (seen.count(we.word)) continue;
+            if (we.blocked) {
+                missing += we.size <= kCommonTop;
+                figures.blockedCommonWords += we.size <= kCommonTop;
+                if (facts.limited)
+                    Add(path, 0, "the key word spells " + we.word +
+                                     ", which no puzzle accepts: a puzzle with an invalid-word limit needs another key");
+            } else if (we.MustAccept()) {
+                Add(path, 0, "the common word " + we.word +
+                                 " that the key word spells is not listed (a player who types it is told it is wrong)");
+                ++missing;
+            } else if (listed < static_cast<size_t>(kMaxWords)) {
+                Add(path, 0, "the word " + we.word + " (SCOWL size " + std::to_string(we.size) +
+                                 ") that the key word spells is not listed, though the puzzle has room for it");
+                ++figures.rareWordsMissing;
+                ++listed;
+            }
+        }
+        figures.missingCommonWords += missing;
+        figures.puzzlesMissingCommonWords += missing > 0;
+        for (const auto& b : board) {
+            auto it = index.byWord.find(b.word);
+            figures.boardWordsAbove35 += it == index.byWord.end() || index.entries[it->second].size > 35;
         }
     }
 
@@ -461,19 +488,28 @@ struct Checker {
         else if (onBoard && e.oddForm)
             Add(path, w.lineNo, "board word " + word +
                                     " is an inflection SCOWL lists only among its less common words; keep it in the bag");
+        else if (onBoard && !e.american)
+            Add(path, w.lineNo, "board word " + word + " is not the American spelling the boards use (it may stay a bag word)");
+        if (w.letters.type == "K" && e.sensitiveKey)
+            Add(path, w.lineNo, "key word " + word + " is on the sensitive-keys list");
         if (e.common != (w.letters.rarity == 1))
             Add(path, w.lineNo, "word " + word + (e.common ? " is common but not marked C" : " is uncommon but not marked U"));
     }
 
-    // Across the puzzles read: no two boards mostly the same.
+    // Across the puzzles of a pack: no two boards much the same, and no key
+    // that is another key plus a letter or two.
     void CheckNearDuplicates() {
         for (size_t i = 0; i < puzzleOrder.size(); ++i)
             for (size_t j = 0; j < i; ++j) {
                 const PuzzleFacts& a = puzzles[puzzleOrder[i]];
                 const PuzzleFacts& b = puzzles[puzzleOrder[j]];
                 if (fs::path(a.path).parent_path() != fs::path(b.path).parent_path()) continue;
+                std::string other = fs::path(b.path).stem().string();
                 if (NearDuplicateBoards(a.board, b.board))
-                    Add(a.path, 0, "its board words are mostly those of " + fs::path(b.path).stem().string());
+                    Add(a.path, 0, "40% or more of its board words are those of " + other);
+                if (KeyPlusLetters(a.key, b.key))
+                    Add(a.path, 0, "the key word " + a.key + " and the key word " + b.key + " of " + other +
+                                       " differ only by a letter or two");
             }
     }
 
@@ -489,16 +525,38 @@ struct Checker {
 
 }  // namespace
 
+bool HoldsGameArt(const std::string& dir) {
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return false;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (LowerAscii(e.path().filename().string()) == "picdata" && e.is_directory()) return true;
+    return false;
+}
+
+std::string FindGameDir(const CheckOptions& options, const fs::path& packFolder, std::vector<std::string>& looked) {
+    if (!options.gameDir.empty()) {
+        looked = {options.gameDir};
+        return options.gameDir;
+    }
+    std::string above = packFolder.parent_path().string();
+    looked = {above.empty() ? "." : above};
+    for (const auto& d : options.fallbackGameDirs) looked.push_back(d);
+    for (const auto& d : looked)
+        if (HoldsGameArt(d)) return d;
+    return looked.front();
+}
+
 std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const CheckOptions& options,
                                 CheckFigures* figures) {
     Checker c;
     c.options = options;
     auto useGameDir = [&](const fs::path& packFolder) {
-        std::string dir = !options.gameDir.empty() ? options.gameDir : packFolder.parent_path().string();
-        if (dir.empty()) dir = ".";
+        std::vector<std::string> looked;
+        std::string dir = FindGameDir(options, packFolder, looked);
         if (c.art.gameDir != dir) {
             c.art = ArtFiles();
             c.art.gameDir = dir;
+            c.looked = looked;
         }
     };
     for (const auto& arg : paths) {

@@ -10,7 +10,7 @@ root=$(cd "$here/../.." && pwd)
 maker=${1:-$root/build/tools/qvmaker/qvmaker}
 game=${2:-$root/build/game}
 out=$root/data/PUZZLES
-lists="--scowl /usr/share/dict/scowl --never-accepted $here/never_accepted.txt --never-on-board $here/never_on_board.txt"
+lists="--scowl /usr/share/dict/scowl --never-accepted $here/never_accepted.txt --never-on-board $here/never_on_board.txt --sensitive-keys $here/sensitive_keys.txt"
 mkdir -p "$out"
 rm -f "$out"/*.QVP "$out"/*.qvc "$out"/ALLPUZ.DAT "$out"/ALLCOL.DAT
 "$maker" make --seed 1997 --puzzles 512 --plan "$here/shipped_plan.txt" --game "$game" $lists --out "$out"

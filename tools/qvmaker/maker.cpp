@@ -59,17 +59,22 @@ bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardReque
         return false;
     }
     const WordEntry& keyEntry = index.entries[it->second];
-    if (!keyEntry.Boardable()) {
-        whyNot = keyEntry.boardBanned ? "it is on the never-on-board list"
-                 : keyEntry.oddForm   ? "it is an inflection no editor would put on a board"
-                                      : "it is not a common word (SCOWL size " + std::to_string(keyEntry.size) + ")";
+    if (!keyEntry.Boardable() || keyEntry.sensitiveKey) {
+        whyNot = keyEntry.sensitiveKey  ? "it is on the sensitive-keys list"
+                 : keyEntry.boardBanned ? "it is on the never-on-board list"
+                 : keyEntry.blocked     ? "it is on the never-accepted list"
+                 : keyEntry.oddForm     ? "it is an inflection no editor would put on a board"
+                 : !keyEntry.common     ? "it is not a common word (SCOWL size " + std::to_string(keyEntry.size) + ")"
+                                        : "it is not the American spelling boards use";
         return false;
     }
     std::vector<int> sub = SubWords(index, key);
     int mustAccept = 0;
+    bool spellsBlocked = false;
     std::vector<std::string> candidates;
     for (int e : sub) {
         const WordEntry& w = index.entries[e];
+        spellsBlocked = spellsBlocked || w.blocked;
         if (w.MustAccept()) ++mustAccept;
         if (w.word != key && w.Boardable() && w.size <= request.sizeCap) candidates.push_back(w.word);
     }
@@ -103,6 +108,7 @@ bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardReque
 
     out = MadePuzzle{};
     out.key = key;
+    out.spellsBlocked = spellsBlocked;
     int kindMode = rng.Below(6);   // 0-3 all P, 4 P and X by turns, 5 all X
     std::set<std::string> onBoard;
     double familiar = 0;
@@ -124,7 +130,7 @@ bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardReque
     }
     std::vector<int> rare;
     for (int e : sub)
-        if (!index.entries[e].MustAccept()) rare.push_back(e);
+        if (!index.entries[e].MustAccept() && index.entries[e].Acceptable()) rare.push_back(e);
     std::stable_sort(rare.begin(), rare.end(),
                      [&](int a, int b) { return index.entries[a].size < index.entries[b].size; });
     for (int e : rare) {
@@ -404,7 +410,7 @@ struct Maker {
     void Pools() {
         for (const auto& e : index.entries) {
             size_t n = e.word.size();
-            if (n < 4 || n > 7 || !e.Boardable() || e.size > 20) continue;
+            if (n < 4 || n > 7 || !e.Boardable() || e.sensitiveKey || e.size > 20) continue;
             pool20[n].push_back(e.word);
             if (e.size <= 10) pool10[n].push_back(e.word);
         }

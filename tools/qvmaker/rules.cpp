@@ -102,7 +102,7 @@ bool NearDuplicateBoards(const std::vector<std::string>& a, const std::vector<st
     size_t shared = 0;
     for (const auto& w : std::set<std::string>(b.begin(), b.end())) shared += sa.count(w);
     size_t smaller = std::min(sa.size(), std::set<std::string>(b.begin(), b.end()).size());
-    return smaller > 0 && shared * 2 > smaller;
+    return smaller > 0 && shared * 5 >= smaller * 2;
 }
 
 bool KeyPlusLetters(const std::string& a, const std::string& b) {

@@ -36,7 +36,7 @@ struct MessageClaims {
 };
 MessageClaims ReadMessageClaims(const std::string& message);
 
-// Board word lists (any order) that are mostly the same: more than half of
+// Board word lists (any order) that are too much the same: 40% or more of
 // the smaller one is in the other.
 bool NearDuplicateBoards(const std::vector<std::string>& a, const std::vector<std::string>& b);
 // A key that is the other key plus one or two letters (in any order).
