@@ -1,6 +1,8 @@
 #include "tools/qvmaker/checker.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +44,17 @@ struct PuzzleFacts {
     std::vector<std::string> board;
     bool timed = false, limited = false;
     bool read = false;
+    int difficulty = 0, invalidLimit = 0, timeLimit = 0;
+    Vocabulary vocabulary;   // with a word index only
+    bool rated = false;      // vocabulary known
+    bool inCollection = false;
+};
+
+// A collection as the ramp checks see it.
+struct CollectionFacts {
+    std::string path;
+    std::vector<const PuzzleFacts*> entries;   // read puzzles, in order
+    std::vector<std::pair<int, MessageClaims>> claims;   // line -> what its message says
 };
 
 struct Checker {
@@ -135,13 +148,16 @@ struct Checker {
     }
 
     // One entry of a collection: its message tells the truth about the
-    // puzzle, and its key is not another key of the collection plus a letter
-    // or two.
+    // puzzle; the collection-wide claims wait for the ramp checks.
     void CheckEntry(const std::string& path, int n, int entries, const std::string& puzzle, const std::string& message) {
         PuzzleFacts* f = FactsOf(fs::path(path).parent_path(), puzzle);
         if (!f) return;
+        CollectionFacts& cf = collections[FactsKey(path)];
+        cf.path = path;
+        cf.entries.push_back(f);
         if (!message.empty()) {
             MessageClaims c = ReadMessageClaims(message);
+            cf.claims.push_back({n, c});
             if (c.clock == 1 && !f->timed) Add(path, n, "the message speaks of a clock, but " + puzzle + " has no time limit");
             if (c.clock == -1 && f->timed) Add(path, n, "the message promises no clock, but " + puzzle + " has a time limit");
             if (c.invalid == 1 && !f->limited)
@@ -151,11 +167,20 @@ struct Checker {
             if (c.last && n - 1 != entries)
                 Add(path, n, "the message speaks of the last puzzle, but this is entry " + std::to_string(n - 1) + " of " +
                                  std::to_string(entries));
+            if (c.fewInvalid && (!f->limited || f->invalidLimit > kFewInvalid))
+                Add(path, n, "the message speaks of a few invalid words, but " + puzzle + " allows " +
+                                 (f->limited ? std::to_string(f->invalidLimit) : std::string("any number")));
+            if (c.invalidCount && c.invalidCount != f->invalidLimit)
+                Add(path, n, "the message speaks of " + std::to_string(c.invalidCount) + " invalid words, but " + puzzle +
+                                 " allows " + (f->limited ? std::to_string(f->invalidLimit) : std::string("any number")));
             if (c.puzzles && c.puzzles != entries)
                 Add(path, n, "the message speaks of " + std::to_string(c.puzzles) + " puzzles, but the collection has " +
                                  std::to_string(entries));
         }
     }
+
+    std::map<std::string, CollectionFacts> collections;   // lower-case path of a collection file -> facts
+    std::vector<std::string> collectionOrder;             // as ALLCOL.DAT lists them
 
     void CheckIndex(const std::string& path, bool collections) {
         std::vector<std::string> lines;
@@ -177,6 +202,8 @@ struct Checker {
             if (!fresh) Add(path, n, "\"" + name + "\" is listed twice (first on line " + std::to_string(it->second) + ")");
             if (!Find(fs::path(path).parent_path(), name + ext))
                 Add(path, n, "no file " + name + ext + " beside the index");
+            else if (collections)
+                collectionOrder.push_back(FactsKey((fs::path(path).parent_path() / (name + ext)).string()));
         }
     }
 
@@ -320,6 +347,9 @@ struct Checker {
         if (SplitHeaderLine(lines[0], h, why)) {
             facts.timed = !NameAbsent(h[3]);
             facts.limited = !NameAbsent(h[4]);
+            facts.difficulty = AllDigits(h[0]) && h[0].size() <= 3 ? std::stoi(h[0]) : 0;
+            facts.invalidLimit = AllDigits(h[4]) && h[4].size() <= 4 ? std::stoi(h[4]) : 0;
+            facts.timeLimit = AllDigits(h[3]) && h[3].size() <= 5 ? std::stoi(h[3]) : 0;
         }
         header_[path] = {h[2], h[5], lines[1]};
         std::vector<Listed> words;
@@ -462,10 +492,28 @@ struct Checker {
         }
         figures.missingCommonWords += missing;
         figures.puzzlesMissingCommonWords += missing > 0;
+        std::vector<RatedWord> rated;
         for (const auto& b : board) {
             auto it = index.byWord.find(b.word);
-            figures.boardWordsAbove35 += it == index.byWord.end() || index.entries[it->second].size > 35;
+            int size = it == index.byWord.end() ? kUncommonTop : index.entries[it->second].size;
+            figures.boardWordsAbove35 += size > 35;
+            rated.push_back({static_cast<int>(b.word.size()), size});
         }
+        CheckTimeLimit(path, rated);
+        PuzzleFacts& f = FactsFor(path);
+        f.vocabulary = VocabularyOf(rated);
+        f.rated = true;
+    }
+
+    // A time limit at least what the time model gives the board.
+    void CheckTimeLimit(const std::string& path, const std::vector<RatedWord>& rated) {
+        const PuzzleFacts& f = FactsFor(path);
+        if (f.timeLimit <= 0) return;
+        double model = ModelSeconds(rated);
+        if (f.timeLimit + 0.5 < model)
+            Add(path, 1, "time limit of " + std::to_string(f.timeLimit) + " s is below the " +
+                             std::to_string(static_cast<int>(std::ceil(model))) + " s the time model gives its " +
+                             std::to_string(rated.size()) + " board words");
     }
 
     void CheckAgainstWordLists(const std::string& path, const Listed& w, bool onBoard) {
@@ -497,8 +545,10 @@ struct Checker {
     }
 
     // Across the puzzles of a pack: no two boards much the same, and no key
-    // that is another key plus a letter or two.
+    // of a collection that is another collection key plus a letter or two.
     void CheckNearDuplicates() {
+        for (auto& [key, c] : collections)
+            for (const PuzzleFacts* f : c.entries) const_cast<PuzzleFacts*>(f)->inCollection = true;
         for (size_t i = 0; i < puzzleOrder.size(); ++i)
             for (size_t j = 0; j < i; ++j) {
                 const PuzzleFacts& a = puzzles[puzzleOrder[i]];
@@ -507,10 +557,97 @@ struct Checker {
                 std::string other = fs::path(b.path).stem().string();
                 if (NearDuplicateBoards(a.board, b.board))
                     Add(a.path, 0, "40% or more of its board words are those of " + other);
-                if (KeyPlusLetters(a.key, b.key))
+                if (a.inCollection && b.inCollection && KeyPlusLetters(a.key, b.key))
                     Add(a.path, 0, "the key word " + a.key + " and the key word " + b.key + " of " + other +
                                        " differ only by a letter or two");
             }
+    }
+
+    // Each collection rises: its difficulty never falls and its vocabulary
+    // changes smoothly from puzzle to puzzle and rises over the collection;
+    // in menu order the collections continue one ramp; and what the
+    // messages say of the whole collection holds.
+    void CheckRamps() {
+        const CollectionFacts* before = nullptr;
+        for (const auto& key : collectionOrder) {
+            auto it = collections.find(key);
+            if (it == collections.end() || it->second.entries.empty()) continue;
+            const CollectionFacts& c = it->second;
+            CheckRampWithin(c);
+            if (before) CheckRampAfter(*before, c);
+            CheckCollectionClaims(c, before);
+            before = &c;
+        }
+    }
+
+    static std::string Stem(const PuzzleFacts& f) { return fs::path(f.path).stem().string(); }
+
+    void CheckRampWithin(const CollectionFacts& c) {
+        const auto& e = c.entries;
+        for (size_t k = 1; k < e.size(); ++k) {
+            int line = static_cast<int>(k) + 2;
+            if (e[k]->difficulty < e[k - 1]->difficulty)
+                Add(c.path, line, "the difficulty falls from " + std::to_string(e[k - 1]->difficulty) + " (" +
+                                      Stem(*e[k - 1]) + ") to " + std::to_string(e[k]->difficulty) + " (" + Stem(*e[k]) + ")");
+            if (!e[k]->rated || !e[k - 1]->rated) continue;
+            std::string why = VocabularyStep(e[k - 1]->vocabulary, e[k]->vocabulary);
+            if (!why.empty()) Add(c.path, line, why + " (" + Stem(*e[k - 1]) + " to " + Stem(*e[k]) + ")");
+        }
+        size_t third = e.size() / 3;
+        if (third < 2 || !std::all_of(e.begin(), e.end(), [](const PuzzleFacts* f) { return f->rated; })) return;
+        auto mean = [&](size_t from, auto get) {
+            double sum = 0;
+            for (size_t k = from; k < from + third; ++k) sum += get(*e[k]);
+            return sum / static_cast<double>(third);
+        };
+        auto load = [](const PuzzleFacts& f) { return VocabularyLoad(f.vocabulary); };
+        if (mean(e.size() - third, load) + 0.05 < mean(0, load)) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the vocabulary does not rise: its load (mean length and twice the rarer share) is %.2f in "
+                          "the last third of the collection against %.2f in the first",
+                          mean(e.size() - third, load), mean(0, load));
+            Add(c.path, 0, text);
+        }
+    }
+
+    void CheckRampAfter(const CollectionFacts& before, const CollectionFacts& c) {
+        int firstBefore = before.entries.front()->difficulty, lastBefore = before.entries.back()->difficulty;
+        int first = c.entries.front()->difficulty, last = c.entries.back()->difficulty;
+        std::string name = fs::path(before.path).stem().string();
+        if (first < firstBefore || last < lastBefore || first + kRampOverlap < lastBefore)
+            Add(c.path, 2, "in menu order the collections do not continue one ramp: this one runs " + std::to_string(first) +
+                               " to " + std::to_string(last) + " after " + name + "'s " + std::to_string(firstBefore) +
+                               " to " + std::to_string(lastBefore));
+    }
+
+    static double MeanKeyLength(const CollectionFacts& c) {
+        double sum = 0;
+        for (const auto* f : c.entries) sum += static_cast<double>(f->key.size());
+        return sum / static_cast<double>(c.entries.size());
+    }
+
+    void CheckCollectionClaims(const CollectionFacts& c, const CollectionFacts* before) {
+        for (const auto& [line, claim] : c.claims) {
+            if (claim.longerKeys && (!before || MeanKeyLength(c) < MeanKeyLength(*before) + 0.2)) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "the message speaks of longer key words, but they are %.2f letters on average against "
+                              "%.2f in the collection before",
+                              MeanKeyLength(c), before ? MeanKeyLength(*before) : 0.0);
+                Add(c.path, line, text);
+            }
+            if (!claim.hardest) continue;
+            for (const auto& [key, other] : collections)
+                if (&other != &c && !other.entries.empty() &&
+                    other.entries.back()->difficulty > c.entries.back()->difficulty) {
+                    Add(c.path, line, "the message speaks of the hardest puzzles, but " +
+                                          fs::path(other.path).stem().string() + " goes up to " +
+                                          std::to_string(other.entries.back()->difficulty) + " and this one to " +
+                                          std::to_string(c.entries.back()->difficulty));
+                    break;
+                }
+        }
     }
 
     void CheckOne(const fs::path& p) {
@@ -585,6 +722,7 @@ std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const Che
         }
     }
     c.CheckNearDuplicates();
+    c.CheckRamps();
     if (figures) *figures = c.figures;
     return c.problems;
 }

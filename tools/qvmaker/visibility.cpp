@@ -134,6 +134,11 @@ bool ApartForAll(uint32_t a, uint32_t b, int* merged) {
     return true;
 }
 
+bool StandsApart(uint32_t a, uint32_t b, int vision) {
+    if (vision == kNormalVision) return ContrastRatio(a, b) >= kLetterContrast;
+    return Distinct(SeenAs(a, vision), SeenAs(b, vision));
+}
+
 namespace {
 
 struct Screen {
@@ -260,13 +265,6 @@ void DrawHiddenCells(Screen& s, const StyleSettings& st, const std::vector<Board
             for (int x = c.x - 1; x <= c.x + 12; ++x)
                 if (x >= 0 && y >= 0 && x < 320 && y < 200) inCell[y * 320 + x] = 1;
     }
-}
-
-// Two colours that stand apart as a cell against its surroundings: by the
-// contrast ratio in normal vision, by their look in a simulated one.
-bool StandsApart(uint32_t a, uint32_t b, int vision) {
-    if (vision == kNormalVision) return ContrastRatio(a, b) >= kLetterContrast;
-    return Distinct(SeenAs(a, vision), SeenAs(b, vision));
 }
 
 // Why the cell cannot be seen ("" when it can): in each vision at least

@@ -58,6 +58,9 @@ uint32_t SeenAs(uint32_t rgb, int vision);
 // Two display colours told apart in every one of the visions; the first
 // vision that merges them in `merged` (kNormalVision when none does).
 bool ApartForAll(uint32_t a, uint32_t b, int* merged = nullptr);
+// A hidden cell's fill and a pixel around it in one vision: at the letter
+// contrast in normal vision, told apart in a simulated one.
+bool StandsApart(uint32_t a, uint32_t b, int vision);
 
 struct BoardWord {
     Placement at;   // word, first cell and direction
