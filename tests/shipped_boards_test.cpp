@@ -65,17 +65,8 @@ void CheckHiddenBoard(const std::string& name, std::vector<std::string>& faults)
         if (reported.count(c.word)) continue;
         uint32_t fill = Shown(c.x, c.y);
         bool standsOut = true;
-        for (int v = 0; v < kVisions; ++v) {
-            int around = 0, differ = 0;
-            for (int y = c.y - 2; y <= c.y + 16; ++y)
-                for (int x = c.x - 2; x <= c.x + 13; ++x) {
-                    bool edge = y == c.y - 2 || y == c.y + 16 || x == c.x - 2 || x == c.x + 13;
-                    if (!edge || x < 0 || y < 0 || x >= 320 || y >= 200 || inCell[y * 320 + x]) continue;
-                    ++around;
-                    differ += StandsApart(Shown(x, y), fill, v);
-                }
-            standsOut = standsOut && (around == 0 || differ >= kStandOutShare * around);
-        }
+        for (int v = 0; v < kVisions; ++v)
+            standsOut = standsOut && ShareStandingApart(c.x, c.y, fill, v, Shown, inCell) >= kStandOutShare;
         bool marked = ApartForAll(Shown(c.x + 5, c.y + 6), fill);
         if (!standsOut || !marked) {
             faults.push_back(name + ": hidden " + gPuzzle.Words[c.word] + (standsOut ? " shows no mark" : " does not stand out"));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "machine/screen.h"
@@ -137,6 +138,19 @@ bool ApartForAll(uint32_t a, uint32_t b, int* merged) {
 bool StandsApart(uint32_t a, uint32_t b, int vision) {
     if (vision == kNormalVision) return ContrastRatio(a, b) >= kLetterContrast;
     return Distinct(SeenAs(a, vision), SeenAs(b, vision));
+}
+
+double ShareStandingApart(int cx, int cy, uint32_t fill, int vision, const std::function<uint32_t(int, int)>& shown,
+                          const std::vector<uint8_t>& covered) {
+    int around = 0, differ = 0;
+    for (int y = cy - 2; y <= cy + 16; ++y)
+        for (int x = cx - 2; x <= cx + 13; ++x) {
+            bool edge = y == cy - 2 || y == cy + 16 || x == cx - 2 || x == cx + 13;
+            if (!edge || x < 0 || y < 0 || x >= 320 || y >= 200 || covered[y * 320 + x]) continue;
+            ++around;
+            differ += StandsApart(shown(x, y), fill, vision) ? 1 : 0;
+        }
+    return around == 0 ? 1.0 : static_cast<double>(differ) / around;
 }
 
 namespace {
@@ -274,17 +288,10 @@ std::string CellFault(const Screen& s, const Cell& c, const std::vector<uint8_t>
                       const std::string& word) {
     uint32_t fill = ShownColour(st, s.px[c.y][c.x]);
     for (int v = 0; v < kVisions; ++v) {
-        int around = 0, differ = 0;
-        for (int y = c.y - 2; y <= c.y + 16; ++y)
-            for (int x = c.x - 2; x <= c.x + 13; ++x) {
-                bool edge = y == c.y - 2 || y == c.y + 16 || x == c.x - 2 || x == c.x + 13;
-                if (!edge || x < 0 || y < 0 || x >= 320 || y >= 200 || inCell[y * 320 + x]) continue;
-                ++around;
-                differ += StandsApart(ShownColour(st, s.px[y][x]), fill, v) ? 1 : 0;
-            }
-        if (around > 0 && differ < kStandOutShare * around)
+        double share = ShareStandingApart(c.x, c.y, fill, v, [&](int x, int y) { return ShownColour(st, s.px[y][x]); }, inCell);
+        if (share < kStandOutShare)
             return "hidden cell of " + word + " at " + Where(c) + " does not stand out from the board behind it (" +
-                   std::to_string(differ * 100 / around) + "% of the pixels around it " +
+                   std::to_string(static_cast<int>(share * 100)) + "% of the pixels around it " +
                    (v == kNormalVision ? "stand at 3 to 1 or more" : std::string("differ under ") + VisionName(v)) + ")";
     }
     int merged = kNormalVision;

@@ -5,6 +5,7 @@
 // shows.  The maker chooses looks with it and the checker reports with it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,11 @@ bool ApartForAll(uint32_t a, uint32_t b, int* merged = nullptr);
 // A hidden cell's fill and a pixel around it in one vision: at the letter
 // contrast in normal vision, told apart in a simulated one.
 bool StandsApart(uint32_t a, uint32_t b, int vision);
+// The share of the pixels on the ring just outside the cell at (cx, cy)
+// that stand apart from its fill in one vision, leaving out the pixels
+// `covered` (320 x 200) marks; 1 when there are none.
+double ShareStandingApart(int cx, int cy, uint32_t fill, int vision, const std::function<uint32_t(int, int)>& shown,
+                          const std::vector<uint8_t>& covered);
 
 struct BoardWord {
     Placement at;   // word, first cell and direction
