@@ -286,6 +286,18 @@ TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
     problems = CheckPaths({dir.string()}, options, &figures);
     for (const auto& p : problems) EXPECT_EQ(p.what.find("TONES"), std::string::npos) << FormatProblem(p);
     EXPECT_EQ(figures.blockedCommonWords, 1);
+
+    // Titles spell the American way too.
+    AddWord(index, "HARBOUR", 10, false);
+    AddWord(index, "HARBOR", 10);
+    files["COL.qvc"][0] = "Harbour Set|Quorvel Team|STAR";
+    WriteSet(dir, files);
+    problems = CheckPaths({dir.string()}, options);
+    bool found = false;
+    for (const auto& p : problems)
+        found = found || FormatProblem(p).find("COL.qvc:1: collection title \"Harbour Set\" spells HARBOUR the British way") !=
+                             std::string::npos;
+    EXPECT_TRUE(found) << Describe(problems);
     fs::remove_all(dir.parent_path());
 }
 

@@ -124,6 +124,24 @@ struct Checker {
     }
 
     // A collection's title and author where the screens draw them.
+    // The pack's own texts spell the American way, as its boards do.
+    void CheckSpelling(const std::string& path, int line, const std::string& what, const std::string& text) {
+        if (!options.words) return;
+        std::string word;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            char ch = i < text.size() ? text[i] : ' ';
+            if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
+                word += ch;
+                continue;
+            }
+            auto it = options.words->byWord.find(Upper(word));
+            if (it != options.words->byWord.end() && !options.words->entries[it->second].american)
+                Add(path, line, what + " \"" + text + "\" spells " + Upper(word) +
+                                    " the British way; the pack's texts and boards use American spelling");
+            word.clear();
+        }
+    }
+
     void CheckTexts(const std::string& path, const std::string& title, const std::string& author) {
         if (title.size() > kTitleRoom)
             Add(path, 1, "collection title \"" + title + "\" has " + std::to_string(title.size()) +
@@ -227,6 +245,7 @@ struct Checker {
         else if (!icon.empty() && !art.HasIcon(icon))
             Add(path, 1, "icon " + icon + ": no file icons\\" + icon + ".CGF in the game directory " + GameDirName());
         CheckTexts(path, title, author);
+        CheckSpelling(path, 1, "collection title", title);
         int entries = static_cast<int>(lines.size()) - 1;
         if (entries == 0) Add(path, 2, "the collection has no puzzle entry");
         if (entries > kMaxCollectionEntries)
@@ -286,6 +305,7 @@ struct Checker {
             Add(path, 1, "difficulty " + f[0] + " is called " + Called(std::stoi(f[0])) +
                              " by the screens; use 1-24 (EASY), 35-65 (NORMAL) or 67-98 (COMPLEX)");
         if (f[1].empty()) Add(path, 1, "puzzle without a name");
+        CheckSpelling(path, 1, "puzzle name", f[1]);
         if (f[1].size() > kNameRoom)
             Add(path, 1, "puzzle name \"" + f[1] + "\" has " + std::to_string(f[1].size()) +
                              " characters; the play screen's side panel shows " + std::to_string(kNameRoom));

@@ -88,29 +88,52 @@ void OrderCandidates(const WordIndex& index, const BoardRequest& request, Rng& r
     }
 }
 
+// Why the word cannot be a key ("" when it can).
+std::string KeyRefused(const WordIndex& index, const std::string& key) {
+    if (key.size() < 4 || key.size() > 7) return "a key word has 4 to 7 letters";
+    auto it = index.byWord.find(key);
+    if (it == index.byWord.end()) return "it is in none of the word lists";
+    const WordEntry& e = index.entries[it->second];
+    if (e.sensitiveKey) return "it is on the sensitive-keys list";
+    if (e.boardBanned) return "it is on the never-on-board list";
+    if (e.blocked) return "it is on the never-accepted list";
+    if (e.oddForm) return "it is an inflection no editor would put on a board";
+    if (!e.common) return "it is not a common word (SCOWL size " + std::to_string(e.size) + ")";
+    if (!e.Boardable()) return "it is not the American spelling boards use";
+    return "";
+}
+
+// The bag: every word a player may expect that is not on the board, then
+// the less common ones while there is room; longest first.
+std::vector<MadeWord> BagOf(const WordIndex& index, const std::vector<int>& sub, const std::set<std::string>& onBoard,
+                            int boardWords) {
+    std::vector<MadeWord> bag;
+    for (int e : sub) {
+        const WordEntry& w = index.entries[e];
+        if (w.MustAccept() && !onBoard.count(w.word)) bag.push_back({w.word, 'O', w.common, 0, 0, 0, w.size});
+    }
+    std::vector<int> rare;
+    for (int e : sub)
+        if (!index.entries[e].MustAccept() && index.entries[e].Acceptable()) rare.push_back(e);
+    std::stable_sort(rare.begin(), rare.end(),
+                     [&](int a, int b) { return index.entries[a].size < index.entries[b].size; });
+    for (int e : rare) {
+        if (boardWords + static_cast<int>(bag.size()) >= kMaxWords) break;
+        bag.push_back({index.entries[e].word, 'O', false, 0, 0, 0, index.entries[e].size});
+    }
+    std::sort(bag.begin(), bag.end(), [](const MadeWord& a, const MadeWord& b) {
+        if (a.word.size() != b.word.size()) return a.word.size() > b.word.size();
+        return a.word < b.word;
+    });
+    return bag;
+}
+
 }  // namespace
 
 bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardRequest& request, Rng& rng,
                 MadePuzzle& out, std::string& whyNot) {
-    if (key.size() < 4 || key.size() > 7) {
-        whyNot = "a key word has 4 to 7 letters";
-        return false;
-    }
-    auto it = index.byWord.find(key);
-    if (it == index.byWord.end()) {
-        whyNot = "it is in none of the word lists";
-        return false;
-    }
-    const WordEntry& keyEntry = index.entries[it->second];
-    if (!keyEntry.Boardable() || keyEntry.sensitiveKey) {
-        whyNot = keyEntry.sensitiveKey  ? "it is on the sensitive-keys list"
-                 : keyEntry.boardBanned ? "it is on the never-on-board list"
-                 : keyEntry.blocked     ? "it is on the never-accepted list"
-                 : keyEntry.oddForm     ? "it is an inflection no editor would put on a board"
-                 : !keyEntry.common     ? "it is not a common word (SCOWL size " + std::to_string(keyEntry.size) + ")"
-                                        : "it is not the American spelling boards use";
-        return false;
-    }
+    whyNot = KeyRefused(index, key);
+    if (!whyNot.empty()) return false;
     std::vector<int> sub = SubWords(index, key);
     int mustAccept = 0;
     bool spellsBlocked = false;
@@ -153,26 +176,7 @@ bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardReque
         familiar += size <= 10 ? 0.0 : size <= 20 ? 0.5 : 1.0;
     }
     out.familiarity = familiar / static_cast<double>(board.size());
-    // The bag: every word a player may expect, then the less common ones
-    // while there is room.
-    std::vector<MadeWord> bag;
-    for (int e : sub) {
-        const WordEntry& w = index.entries[e];
-        if (w.MustAccept() && !onBoard.count(w.word)) bag.push_back({w.word, 'O', w.common, 0, 0, 0, w.size});
-    }
-    std::vector<int> rare;
-    for (int e : sub)
-        if (!index.entries[e].MustAccept() && index.entries[e].Acceptable()) rare.push_back(e);
-    std::stable_sort(rare.begin(), rare.end(),
-                     [&](int a, int b) { return index.entries[a].size < index.entries[b].size; });
-    for (int e : rare) {
-        if (static_cast<int>(out.words.size() + bag.size()) >= kMaxWords) break;
-        bag.push_back({index.entries[e].word, 'O', false, 0, 0, 0, index.entries[e].size});
-    }
-    std::sort(bag.begin(), bag.end(), [](const MadeWord& a, const MadeWord& b) {
-        if (a.word.size() != b.word.size()) return a.word.size() > b.word.size();
-        return a.word < b.word;
-    });
+    std::vector<MadeWord> bag = BagOf(index, sub, onBoard, static_cast<int>(out.words.size()));
     out.boardWords = static_cast<int>(out.words.size());
     out.bagWords = static_cast<int>(bag.size());
     for (const auto& w : bag) out.uncommonWords += w.common ? 0 : 1;
