@@ -80,6 +80,21 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
         return [=](Files& f) { f[file][line - 1] = text; };
     };
     auto addLine = [](const char* file, std::string text) { return [=](Files& f) { f[file].push_back(text); }; };
+    // PB: PA's board rated `difficulty`, after PA in COL or alone in a
+    // second collection COL2 whose entry has `message`.
+    auto twoCollections = [](int difficulty, std::string message, bool second) {
+        return [=](Files& f) {
+            f["PB.QVP"] = f["PA.QVP"];
+            f["PB.QVP"][0] = std::to_string(difficulty) + "|STONES|N|N|5|N";
+            f["ALLPUZ.DAT"].push_back("PB");
+            if (!second) {
+                f["COL.qvc"].push_back("PB|second|" + message);
+                return;
+            }
+            f["COL2.qvc"] = {"Second Set|Quorvel Team|STAR", "PB|first|" + message};
+            f["ALLCOL.DAT"].push_back("COL2");
+        };
+    };
     const std::vector<Broken> cases = {
         {"word line without second bar", setLine("PA.QVP", 6, "TONE|3,3PVC"), "PA.QVP", 6, "without its second \"|\""},
         {"word line without bars", setLine("PA.QVP", 9, "NOTES"), "PA.QVP", 9, "without its two \"|\""},
@@ -200,6 +215,30 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
              f["ALLPUZ.DAT"].push_back("PB");
          },
          "PB.QVP", 0, "40% or more of its board words are those of PA"},
+        {"key that is another collection key and a letter",
+         [](Files& f) {
+             f["PB.QVP"] = {"20|STONED|N|N|5|N", "0020331353", "", "", "STONED|3,2|KHC", "TONE|3,3|PVC",
+                            "NOTE|3,5|XVC", "NET|5,3|PHC"};
+             f["ALLPUZ.DAT"].push_back("PB");
+             f["COL.qvc"].push_back("PB|second|");
+         },
+         "PB.QVP", 0, "the key word STONED and the key word STONE of PA differ only by a letter or two"},
+        {"difficulty falling within a collection", twoCollections(10, "", false), "COL.qvc", 3,
+         "the difficulty falls from 20 (PA) to 10 (PB)"},
+        {"a collection after the menu's ramp has passed it", twoCollections(10, "", true), "COL2.qvc", 2,
+         "in menu order the collections do not continue one ramp: this one runs 10 to 10 after COL's 20 to 20"},
+        {"longer key words that are not", twoCollections(30, "Longer key words ahead.", true), "COL2.qvc", 2,
+         "speaks of longer key words, but they are 5.00 letters on average against 5.00"},
+        {"the hardest puzzles that are not", twoCollections(10, "The hardest puzzles of all.", true), "COL2.qvc", 2,
+         "speaks of the hardest puzzles, but COL goes up to 20 and this one to 10"},
+        {"a few invalid words that are nine", [](Files& f) {
+             f["PA.QVP"][0] = "20|STONES|N|N|9|N";
+             f["COL.qvc"][1] = "PA|first|Only a few invalid words here.";
+         }, "COL.qvc", 2, "speaks of a few invalid words, but PA allows 9"},
+        {"a count of invalid words that is wrong", setLine("COL.qvc", 2, "PA|first|This one allows 6 invalid words."),
+         "COL.qvc", 2, "speaks of 6 invalid words, but PA allows 5"},
+        {"tighter limits before a puzzle without a clock", setLine("COL.qvc", 2, "PA|first|Limits are tighter now."),
+         "COL.qvc", 2, "speaks of a clock, but PA has no time limit"},
         {"icon outside its folder", setLine("COL.qvc", 1, "T|A|../x"), "COL.qvc", 1, "icon name"},
         {"collection without entries", [](Files& f) { f["COL.qvc"].resize(1); }, "COL.qvc", 2, "no puzzle entry"},
         {"129 entries", [](Files& f) { f["COL.qvc"].resize(130, "PA|x|"); }, "COL.qvc", 130, "more than 128"},
@@ -277,6 +316,17 @@ TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
     EXPECT_EQ(figures.missingCommonWords, 2);
     EXPECT_EQ(figures.blockedCommonWords, 1);
     EXPECT_EQ(figures.rareWordsMissing, 1);
+
+    // A clock shorter than the time model gives the four board words.
+    Files timed = ValidSet();
+    timed["PA.QVP"][0] = "20|STONES|N|60|5|N";
+    WriteSet(dir, timed);
+    problems = CheckPaths({dir.string()}, options);
+    bool tooShort = false;
+    for (const auto& p : problems)
+        tooShort = tooShort || FormatProblem(p).find("PA.QVP:1: time limit of 60 s is below the 76 s the time model gives "
+                                                     "its 4 board words") != std::string::npos;
+    EXPECT_TRUE(tooShort) << Describe(problems);
 
     // Without an invalid-word limit a never-accepted word costs the player
     // nothing: it is counted, not reported.
