@@ -523,6 +523,37 @@ TEST(QvmakerRules, DifficultyWordsMessagesAndNearDuplicates) {
         EXPECT_EQ(m.puzzles, c.puzzles) << c.message;
     }
 
+    // The claims a collection's figures must hold, and figures written in.
+    MessageClaims m = ReadMessageClaims("Castle Keep: limits are tighter[and the words are longer.");
+    EXPECT_TRUE(m.clock == 1 && m.invalid == 1);
+    m = ReadMessageClaims("From here some puzzles limit the[invalid words you may enter. This[one allows 12 invalid words.");
+    EXPECT_EQ(m.invalidCount, 12);
+    EXPECT_EQ(m.invalid, 1);
+    EXPECT_TRUE(ReadMessageClaims("Only a few[invalid words here.").fewInvalid);
+    EXPECT_TRUE(ReadMessageClaims("The river runs faster now.[Longer key words ahead.").longerKeys);
+    EXPECT_TRUE(ReadMessageClaims("The Summit: the hardest puzzles[of all.").hardest);
+    EXPECT_EQ(FillMessage("This one allows {invalid} invalid words.", "7"), "This one allows 7 invalid words.");
+
+    // The time model and the vocabulary's steps.
+    EXPECT_DOUBLE_EQ(ModelSeconds({{5, 10}}), 20 + 4 + 2.5 * 5);
+    EXPECT_DOUBLE_EQ(ModelSeconds({{5, 35}, {3, 20}}), 20 + 16.5 * 1.7 + 11.5 * 1.3);
+    struct Step {
+        Vocabulary before, next;
+        const char* says;   // "" when the step is smooth
+    };
+    const Step steps[] = {
+        {{0.10, 4.0}, {0.35, 4.2}, ""},
+        {{0.10, 4.0}, {0.45, 4.0}, "jumps from 10% to 45%"},
+        {{0.50, 4.0}, {0.25, 4.0}, "jumps from 50% to 25%"},
+        {{0.20, 4.6}, {0.20, 4.0}, "mean length falls from 4.60 to 4.00"},
+        {{0.20, 4.6}, {0.20, 4.2}, ""},
+    };
+    for (const auto& s : steps) {
+        std::string why = VocabularyStep(s.before, s.next);
+        if (*s.says == 0) EXPECT_EQ(why, "") << s.next.rareShare;
+        else EXPECT_NE(why.find(s.says), std::string::npos) << why;
+    }
+
     EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"STONES", "NOTE", "TONE", "ONE", "SET"}));
     EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"PLANET", "NOTE", "TONE", "LANE"}));
     EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE", "SET"}, {"PLANET", "NOTE", "TONE", "LANE"}));
