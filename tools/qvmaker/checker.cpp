@@ -173,6 +173,7 @@ struct Checker {
         CollectionFacts& cf = collections[FactsKey(path)];
         cf.path = path;
         cf.entries.push_back(f);
+        f->inCollection = true;
         if (!message.empty()) {
             MessageClaims c = ReadMessageClaims(message);
             cf.claims.push_back({n, c});
@@ -567,8 +568,6 @@ struct Checker {
     // Across the puzzles of a pack: no two boards much the same, and no key
     // of a collection that is another collection key plus a letter or two.
     void CheckNearDuplicates() {
-        for (auto& [key, c] : collections)
-            for (const PuzzleFacts* f : c.entries) const_cast<PuzzleFacts*>(f)->inCollection = true;
         for (size_t i = 0; i < puzzleOrder.size(); ++i)
             for (size_t j = 0; j < i; ++j) {
                 const PuzzleFacts& a = puzzles[puzzleOrder[i]];
