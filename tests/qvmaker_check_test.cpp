@@ -351,6 +351,32 @@ TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
     fs::remove_all(dir.parent_path());
 }
 
+TEST(QvmakerCheck, PicturesComeFromTheFirstGameDirectoryThatHoldsThem) {
+    fs::path dir = FreshFolder();
+    Files files = ValidSet();
+    files["PA.QVP"][0] = "20|STONES|HILLS|N|5|N";
+    WriteSet(dir, files);
+    fs::path game = dir.parent_path() / "elsewhere";
+    fs::create_directories(game / "PICDATA");
+    CheckOptions options;
+    options.fallbackGameDirs = {(dir.parent_path() / "nowhere").string(), game.string()};
+    std::vector<std::string> looked;
+    EXPECT_EQ(FindGameDir(options, dir, looked), game.string());
+    EXPECT_EQ(looked.size(), 3u);
+    // Found nowhere: the problem names every directory tried.
+    std::vector<Problem> problems = CheckPaths({dir.string()}, options);
+    bool found = false;
+    for (const auto& p : problems)
+        found = found || (p.what.find("no picture file PICDATA\\HILLS.pic in the game directory " + game.string()) !=
+                              std::string::npos &&
+                          p.what.find("(looked in " + dir.parent_path().string() + ", ") != std::string::npos);
+    EXPECT_TRUE(found) << Describe(problems);
+    // The folder above the pack comes first when it holds pictures.
+    fs::create_directories(dir.parent_path() / "PICDATA");
+    EXPECT_EQ(FindGameDir(options, dir, looked), dir.parent_path().string());
+    fs::remove_all(dir.parent_path());
+}
+
 TEST(QvmakerCheck, LineEndsMustBeCrLf) {
     fs::path dir = FreshFolder();
     Files files = ValidSet();
