@@ -240,10 +240,11 @@ TEST(ShippedPuzzles, EachCollectionRisesSteadily) {
                     if (w.letters[0] != 'O')
                         rated.push_back({static_cast<int>(w.word.size()),
                                          Words().index.entries[Words().index.byWord.at(w.word)].size});
-                double pace = std::stod(s.h[3]) / ModelSeconds(rated);
-                EXPECT_GE(pace, 1.0) << where << ": the limit allows what the time model asks";
-                EXPECT_LE(pace, lastPace + 0.12) << where << ": the clock tightens against the time model";
-                lastPace = pace;
+                double model = ModelSeconds(rated), limit = std::stod(s.h[3]);
+                EXPECT_GE(limit / model, 1.0) << where << ": the limit allows what the time model asks";
+                // Limits are whole quarter minutes, so the pace may rise by one of those.
+                EXPECT_LE(limit, lastPace * model + 15 + 1e-6) << where << ": the clock tightens against the time model";
+                lastPace = limit / model;
             }
             if (s.h[3] != "N") timed = true;
             if (s.h[4] != "N") {

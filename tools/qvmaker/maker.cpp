@@ -884,6 +884,9 @@ void MakeGivenOnly(Maker& m, std::vector<PlanCollection>& plan, bool defaultPlan
             members[c].push_back(at);
             ApplyLimits(m.made[at], Limits{});
         }
+        // Without their limits they are rated again: easiest first still.
+        std::stable_sort(members[c].begin(), members[c].end(),
+                         [&](int a, int b) { return m.made[a].difficulty < m.made[b].difficulty; });
     }
 }
 
