@@ -295,12 +295,21 @@ TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
     // British way only; STONE is a sensitive key.
     lists.neverAccepted.words = {"TONES"};
     lists.sensitiveKeys.words = {"STONE"};
+    lists.neverOnBoard.words = {"NET"};
     WordIndex index;
-    for (const char* w : {"STONE", "TONE", "NET", "NOTES", "ONE", "TEN", "TONES", "TOES"}) AddWord(index, w, 10);
+    for (const char* w : {"STONE", "TONE", "NET", "NOTES", "ONE", "TEN", "TONES", "TOES", "RAT"}) AddWord(index, w, 10);
+    for (const char* w : {"STARE", "TARE", "RATE"}) AddWord(index, w, 35);
     AddWord(index, "NOTE", 10, false);
     AddWord(index, "SON", 50);
     AddWord(index, "ONSET", 60);
     MarkWords(index, lists);
+    // After PA in its collection, PB of mostly rarer board words.
+    Files two = ValidSet();
+    two["PB.QVP"] = {"20|STARES|N|N|N|N", "0020331353", "", "", "STARE|3,2|KHC", "TARE|3,3|PVC", "RATE|3,5|XVC",
+                     "RAT|5,3|PHC"};
+    two["ALLPUZ.DAT"].push_back("PB");
+    two["COL.qvc"].push_back("PB|second|");
+    WriteSet(dir, two);
     options.words = &index;
     CheckFigures figures;
     problems = CheckPaths({dir.string()}, options, &figures);
@@ -308,7 +317,9 @@ TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
                              "PA.QVP:0: the common word TOES that the key word spells is not listed",
                              "PA.QVP:0: the word ONSET (SCOWL size 60) that the key word spells is not listed",
                              "PA.QVP:7: board word NOTE is not the American spelling",
-                             "PA.QVP:5: key word STONE is on the sensitive-keys list"}) {
+                             "PA.QVP:5: key word STONE is on the sensitive-keys list",
+                             "PA.QVP:8: board word NET is on the never-on-board list",
+                             "COL.qvc:3: the share of board words from SCOWL size 35 jumps from 0% to 75% (PA to PB)"}) {
         bool found = false;
         for (const auto& p : problems) found = found || FormatProblem(p).find(what) != std::string::npos;
         EXPECT_TRUE(found) << what << ": got\n" << Describe(problems);
