@@ -1,6 +1,6 @@
 #!/bin/sh
 # Remakes the shipped puzzle set in data/PUZZLES from the SCOWL word lists
-# (Debian package "scowl"), the two word lists beside this script and the
+# (Debian package "scowl"), the three word lists beside this script and the
 # collection plan, then checks it.  The boards may use the pictures and
 # patterns of the built game directory.  The same seed gives the same files.
 #   tools/qvmaker/make_shipped.sh [path to the built qvmaker [game directory]]

@@ -1,7 +1,8 @@
 // The word lists of the puzzle maker: SCOWL's size-graded lists read once,
-// filtered by the two word lists of the project (words never accepted, words
-// never placed on a board), and indexed by their sorted letters so that the
-// words a key word spells are found without rescanning the list.
+// marked by the three word lists of the project (words never accepted, words
+// never placed on a board, words never chosen as keys), and indexed by their
+// sorted letters so that the words a key word spells are found without
+// rescanning the list.
 #pragma once
 #include <cstdint>
 #include <string>
