@@ -391,7 +391,7 @@ void ApplyLimits(MadePuzzle& p, const Limits& l) {
 struct Tier {
     double timeFrom, invalidFrom;   // share of the collection; above 1: never
 };
-const Tier kTiers[5] = {{2.0, 2.0}, {0.60, 0.30}, {0.35, 0.20}, {0.00, 0.00}, {0.00, 0.00}};
+const Tier kTiers[5] = {{2.0, 2.0}, {0.60, 0.30}, {0.00, 0.00}, {0.00, 0.00}, {0.00, 0.00}};
 
 // The limits tighten along the menu's ramp, so that a collection goes on
 // where the one before it ended: the pace from kSlowestPace down to 1, the
@@ -399,11 +399,14 @@ const Tier kTiers[5] = {{2.0, 2.0}, {0.60, 0.30}, {0.35, 0.20}, {0.00, 0.00}, {0
 double PaceFor(double raw) { return std::clamp(kSlowestPace - (kSlowestPace - 1) * (raw - 0.2) / 0.66, 1.0, kSlowestPace); }
 int InvalidFor(double raw) { return std::clamp(static_cast<int>(std::lround(14 - 12 * raw)), 3, 12); }
 
-// The raw difficulty of the menu's first and last collection puzzles.
-constexpr double kRampLow = 0.02, kRampHigh = 0.86;
+// The raw difficulty of the menu's first and last collection puzzles, and
+// the bend of the ramp between them: below 1 it climbs faster at first, so
+// that the first collections grow too.
+constexpr double kRampLow = 0.02, kRampHigh = 0.86, kRampBend = 0.75;
 
 struct Slot {
     int target = 0, lo = 0, hi = 0;   // difficulty wanted and the window it may fall in
+    int floor = 0;                    // the least difficulty the menu's ramp allows here
     double raw = 0;
     int board = 0;                    // board words wanted (0: as the difficulty asks)
     Limits limits;
@@ -448,6 +451,7 @@ struct Maker {
     std::map<std::string, std::string> givenWhy;   // key -> why it was not made
     std::map<std::string, int> givenMade;          // key -> index into made
     std::vector<double> collectionLengths;         // mean board-word lengths of the collection puzzles so far
+    std::vector<std::pair<int, int>> collectionSpans;   // first and last difficulty of each collection made
 
     Maker(const WordIndex& i, const MakeOptions& o) : index(i), options(o), rng(SeededRng(o.seed)) {}
 
@@ -587,7 +591,7 @@ struct Maker {
         if (prev.loads.size() >= 2) {
             double sum = 0;
             for (double l : prev.loads) sum += l;
-            if (VocabularyLoad(v) < sum / static_cast<double>(prev.loads.size()) - 0.12)
+            if (VocabularyLoad(v) < sum / static_cast<double>(prev.loads.size()) - 0.06)
                 return "its vocabulary falls below the collection's so far";
         }
         return Clash(p);
@@ -716,11 +720,11 @@ struct Maker {
         for (const auto& g : givenKeys)
             if (!givenMade.count(g)) given.push_back(g);
         Nearest nearest;
-        nearest.floor = prev.difficulty;
+        nearest.floor = std::max(prev.difficulty, s.floor);
         int attempts = static_cast<int>(given.size()) + (options.keysOnly ? 0 : 1500);
         for (int attempt = 0; attempt < attempts; ++attempt) {
             int slack = attempt / 100;
-            s.lo = std::max(prev.difficulty, s.target - 1 - slack);
+            s.lo = std::max({prev.difficulty, s.floor, s.target - 1 - slack});
             s.hi = std::max(s.lo, std::max(next, s.target) + slack / 2);
             bool isGiven = attempt < static_cast<int>(given.size());
             std::string key = isGiven ? given[attempt] : DrawKey(s.raw);
@@ -764,11 +768,21 @@ struct Maker {
         int n = pc.size, timeFrom = 0, invalidFrom = 0;
         if (!LimitStarts(pc, t, timeFrom, invalidFrom, whyNot)) return false;
         std::vector<Slot> slots = PlanSlots(lo, hi, n, timeFrom, invalidFrom);
+        // In menu order a collection starts no lower than the one before it
+        // started, nor far below where it ended, and ends no lower.
+        if (!collectionSpans.empty()) {
+            auto [first, last] = collectionSpans.back();
+            slots.front().floor = std::max(first, last - kRampOverlap);
+            slots.back().floor = std::max(slots.back().floor, last);
+        }
         Previous prev;
         prev.lengths = collectionLengths;
         for (int k = 0; k < n; ++k) {
             int next = k + 1 < n ? slots[k + 1].target : slots[k].target + 1;
-            if (FillSlot(slots[k], next, prev, members)) continue;
+            if (FillSlot(slots[k], next, prev, members)) {
+                if (k + 1 == n) collectionSpans.push_back({made[members.front()].difficulty, made[members.back()].difficulty});
+                continue;
+            }
             whyNot = "collection " + pc.base + " (plan line " + std::to_string(pc.line) + "): no puzzle of difficulty " +
                      std::to_string(slots[k].lo) + " to " + std::to_string(slots[k].hi) + " could be made for entry " +
                      std::to_string(k + 1) + " of " + std::to_string(n) + (options.keysOnly ? " from the given keys" : "");
@@ -891,13 +905,16 @@ void MakeGivenOnly(Maker& m, std::vector<PlanCollection>& plan, bool defaultPlan
 }
 
 // The collections in menu order continue one ramp of raw difficulty, each
-// taking the stretch its place and size give it; then the given keys that
+// taking the stretch its place and size give it (the ramp bent by
+// kRampBend); then the given keys that
 // found no place and chance keys, for free play.
 bool MakeCollections(Maker& m, const std::vector<PlanCollection>& plan, int planned, int puzzles,
                      std::vector<std::vector<int>>& members, std::string& whyNot) {
     int before = 0;
     for (size_t c = 0; c < plan.size(); ++c) {
-        auto at = [&](int k) { return kRampLow + (kRampHigh - kRampLow) * k / std::max(1, planned - 1); };
+        auto at = [&](int k) {
+            return kRampLow + (kRampHigh - kRampLow) * std::pow(static_cast<double>(k) / std::max(1, planned - 1), kRampBend);
+        };
         if (!m.FillCollection(plan[c], at(before), at(before + plan[c].size - 1), members[c], whyNot)) return false;
         before += plan[c].size;
     }
