@@ -43,9 +43,17 @@ for f in bin/quorvel bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
   [ -x "$prefix/$f" ] || fail "$f is not installed"
 done
 for f in share/games/quorvel/PUZZLES/ALLPUZ.DAT share/games/quorvel/assets/GS1.CGA share/games/quorvel/PICDATA \
-         share/qvmaker/never_accepted.txt share/qvmaker/never_on_board.txt share/doc/quorvel/README.md; do
+         share/qvmaker/never_accepted.txt share/qvmaker/never_on_board.txt share/qvmaker/sensitive_keys.txt share/doc/quorvel/README.md; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+# The installed puzzle maker checks the installed pack with its own word
+# lists and the installed pictures, found without being told.
+if [ -d /usr/share/dict/scowl ]; then
+  (cd "$work" && "$prefix/bin/qvmaker" check "$prefix/share/games/quorvel/PUZZLES") >"$work/check.out" 2>&1 ||
+    fail "the installed qvmaker does not pass the installed pack: $(tail -3 "$work/check.out")"
+  grep -q "pictures from the game directory $prefix/share/games/quorvel" "$work/check.out" ||
+    fail "the installed qvmaker did not take the installed pictures: $(head -1 "$work/check.out")"
+fi
 docs="README.TXT QUORVEL.TXT SPRIG.TXT BRINDLE.TXT MANUAL.PDF"
 for f in $docs; do
   cmp -s "$build/game/$f" "$prefix/share/doc/quorvel/$f" || fail "$f is not installed in share/doc/quorvel"

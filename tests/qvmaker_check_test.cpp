@@ -20,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::vector<std::string>>;
 
-// STONE across with TONE and NOTE down from it and NET across joining them:
+// STONE across with TONE and NOTE down from it and NET across joining them,
+// on a red board under palette 5 (white cells, black letters):
 //   row 3  S T O N E
 //   row 4    O   O
 //   row 5    N E T
@@ -31,7 +32,7 @@ Files ValidSet() {
         {"ALLCOL.DAT", {"COL"}},
         {"COL.qvc", {"Test Set|Quorvel Team|STAR", "PA|first|Hello[There"}},
         {"PA.QVP",
-         {"20|STONES|N|N|5|N", "0101231343", "info", "info", "STONE|3,2|KHC", "TONE|3,3|PVC", "NOTE|3,5|XVC",
+         {"20|STONES|N|N|5|N", "0020331353", "info", "info", "STONE|3,2|KHC", "TONE|3,3|PVC", "NOTE|3,5|XVC",
           "NET|5,3|PHC", "NOTES|0,0|OC", "ONE|0,0|OC", "TEN|0,0|OC", "SON|0,0|OU"}},
     };
 }
@@ -79,6 +80,21 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
         return [=](Files& f) { f[file][line - 1] = text; };
     };
     auto addLine = [](const char* file, std::string text) { return [=](Files& f) { f[file].push_back(text); }; };
+    // PB: PA's board rated `difficulty`, after PA in COL or alone in a
+    // second collection COL2 whose entry has `message`.
+    auto twoCollections = [](int difficulty, std::string message, bool second) {
+        return [=](Files& f) {
+            f["PB.QVP"] = f["PA.QVP"];
+            f["PB.QVP"][0] = std::to_string(difficulty) + "|STONES|N|N|5|N";
+            f["ALLPUZ.DAT"].push_back("PB");
+            if (!second) {
+                f["COL.qvc"].push_back("PB|second|" + message);
+                return;
+            }
+            f["COL2.qvc"] = {"Second Set|Quorvel Team|STAR", "PB|first|" + message};
+            f["ALLCOL.DAT"].push_back("COL2");
+        };
+    };
     const std::vector<Broken> cases = {
         {"word line without second bar", setLine("PA.QVP", 6, "TONE|3,3PVC"), "PA.QVP", 6, "without its second \"|\""},
         {"word line without bars", setLine("PA.QVP", 9, "NOTES"), "PA.QVP", 9, "without its two \"|\""},
@@ -90,28 +106,47 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
         {"lower-case name", setLine("PA.QVP", 1, "20|Stones|N|N|5|N"), "PA.QVP", 1, "small glyphs"},
         {"picture outside its folder", setLine("PA.QVP", 1, "20|STONES|..\\X|N|5|N"), "PA.QVP", 1, "picture name"},
         {"short style line", setLine("PA.QVP", 2, "01"), "PA.QVP", 2, "not ten digits"},
-        {"colour scheme 7", setLine("PA.QVP", 2, "0101231373"), "PA.QVP", 2, "colour scheme 7 is outside 1 to 6"},
-        {"colour scheme 0", setLine("PA.QVP", 2, "0101231303"), "PA.QVP", 2, "colour scheme 0 is outside 1 to 6"},
+        {"colour scheme 7", setLine("PA.QVP", 2, "0020331373"), "PA.QVP", 2, "colour scheme 7 is outside 1 to 6"},
+        {"colour scheme 0", setLine("PA.QVP", 2, "0020331303"), "PA.QVP", 2, "colour scheme 0 is outside 1 to 6"},
         {"difficulty the screens disagree on", setLine("PA.QVP", 1, "30|STONES|N|N|5|N"), "PA.QVP", 1,
          "called NORMAL (progress screen), NORMAL (free play) and EASY (side panel)"},
         {"difficulty the panel has no word for", setLine("PA.QVP", 1, "66|STONES|N|N|5|N"), "PA.QVP", 1,
          "nothing (side panel)"},
         {"name too long for the side panel", setLine("PA.QVP", 1, "20|BLUE STONES|N|N|5|N"), "PA.QVP", 1,
          "has 11 characters; the play screen's side panel shows 10"},
-        {"missing picture", setLine("PA.QVP", 1, "20|STONES|HILLS|N|5|N"), "PA.QVP", 1, "no sound file PICDATA\\HILLS.pic"},
-        {"missing pattern", setLine("PA.QVP", 1, "20|STONES|N|N|5|BRICK"), "PA.QVP", 1, "no sound file patdata\\BRICK.cgf"},
-        {"key cells the colour of the board", setLine("PA.QVP", 2, "0121231343"), "PA.QVP", 2,
+        {"missing picture", setLine("PA.QVP", 1, "20|STONES|HILLS|N|5|N"), "PA.QVP", 1, "no picture file PICDATA\\HILLS.pic"},
+        {"missing pattern", setLine("PA.QVP", 1, "20|STONES|N|N|5|BRICK"), "PA.QVP", 1, "no picture file patdata\\BRICK.cgf"},
+        {"key cells the colour of the board", setLine("PA.QVP", 2, "0020231353"), "PA.QVP", 2,
          "hidden cell of STONE at row 3, column 2 does not stand out"},
-        {"key cells flooded by the hub paint on a bare board", setLine("PA.QVP", 2, "0101231243"), "PA.QVP", 2,
+        {"key cells flooded by the hub paint on a bare board", setLine("PA.QVP", 2, "0020231253"), "PA.QVP", 2,
          "hidden cell of STONE at row 3, column 2 does not stand out from the board behind it (0%"},
-        {"key cells black: their mark cannot be seen", setLine("PA.QVP", 2, "0121031343"), "PA.QVP", 2,
-         "the mark of the hidden cells of STONE (colour 0) cannot be seen"},
-        {"background the colour of colour 3", setLine("PA.QVP", 2, "1501231343"), "PA.QVP", 2,
-         "colours 0 and 3 look the same"},
-        {"background the colour of colour 2", setLine("PA.QVP", 2, "1201231363"), "PA.QVP", 2,
+        {"key cells of one brightness with the board", setLine("PA.QVP", 2, "0730131353"), "PA.QVP", 2,
+         "hidden cell of STONE at row 3, column 2 does not stand out from the board behind it (0% of the pixels around "
+         "it stand at 3 to 1"},
+        {"key cells black: their mark cannot be seen", setLine("PA.QVP", 2, "0010031353"), "PA.QVP", 2,
+         "the mark of the hidden cells of STONE (colour 0) cannot be seen on them"},
+        {"mark lost to protanopia", setLine("PA.QVP", 2, "0830121363"), "PA.QVP", 2,
+         "the mark of the hidden cells of TONE (colour 0) cannot be seen on them under protanopia"},
+        {"background the colour of colour 3", setLine("PA.QVP", 2, "0720331353"), "PA.QVP", 2,
+         "the circle and rack letters and revealed K and X words (colour 0 on colour 3) stand 1.00 to 1"},
+        {"letters dark grey on brown", setLine("PA.QVP", 2, "0620331353"), "PA.QVP", 2,
+         "(colour 0 on colour 3) stand 2.2"},
+        {"background the colour of colour 2", setLine("PA.QVP", 2, "1220331363"), "PA.QVP", 2,
          "the background (colour 0) looks the same as colour 2"},
-        {"P letters on their own colour", setLine("PA.QVP", 2, "0701231333"), "PA.QVP", 2,
-         "revealed P words cannot be read"},
+        {"P letters cyan on red", setLine("PA.QVP", 2, "0020311353"), "PA.QVP", 2,
+         "the letters of revealed P words (colour 2 on colour 1) stand"},
+        {"board colour 0: the gauges vanish", setLine("PA.QVP", 2, "0000331353"), "PA.QVP", 2,
+         "the side panel's board and bag gauges (colour 0) vanish on the side panel (colour 0)"},
+        {"board colour 0: the pause icons vanish", setLine("PA.QVP", 2, "0000331353"), "PA.QVP", 2,
+         "the pause screen's icons, put on the board colour (colour 0), vanish"},
+        {"frame colour 0: the panel frame vanishes", setLine("PA.QVP", 2, "0020301353"), "PA.QVP", 2,
+         "the side panel's frame and clock gauge (colour 0) vanish"},
+        {"frame colour 0: the legend outline vanishes", setLine("PA.QVP", 2, "0020301353"), "PA.QVP", 2,
+         "the key legend's outline (colour 0) vanish"},
+        {"frame colour 0: the pause and bag frames vanish", setLine("PA.QVP", 2, "0020301353"), "PA.QVP", 2,
+         "of the bag viewer and of the outcome screens (colour 0) vanish"},
+        {"gauge lost to protanopia", setLine("PA.QVP", 2, "0101231343"), "PA.QVP", 2,
+         "the used part of the invalid-word gauge (colour 1) vanish under protanopia"},
         {"file ends early", [](Files& f) { f["PA.QVP"].resize(3); }, "PA.QVP", 4, "ends before"},
         {"unknown letter", setLine("PA.QVP", 6, "TONE|3,3|PVZC"), "PA.QVP", 6, "\"Z\", which means nothing"},
         {"kind letter not first", setLine("PA.QVP", 6, "TONE|3,3|VPC"), "PA.QVP", 6, "must start with its kind"},
@@ -179,7 +214,31 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
              f["PB.QVP"][4] = "STONE|3,2|KHC";
              f["ALLPUZ.DAT"].push_back("PB");
          },
-         "PB.QVP", 0, "its board words are mostly those of PA"},
+         "PB.QVP", 0, "40% or more of its board words are those of PA"},
+        {"key that is another collection key and a letter",
+         [](Files& f) {
+             f["PB.QVP"] = {"20|STONED|N|N|5|N", "0020331353", "", "", "STONED|3,2|KHC", "TONE|3,3|PVC",
+                            "NOTE|3,5|XVC", "NET|5,3|PHC"};
+             f["ALLPUZ.DAT"].push_back("PB");
+             f["COL.qvc"].push_back("PB|second|");
+         },
+         "PB.QVP", 0, "the key word STONED and the key word STONE of PA differ only by a letter or two"},
+        {"difficulty falling within a collection", twoCollections(10, "", false), "COL.qvc", 3,
+         "the difficulty falls from 20 (PA) to 10 (PB)"},
+        {"a collection after the menu's ramp has passed it", twoCollections(10, "", true), "COL2.qvc", 2,
+         "in menu order the collections do not continue one ramp: this one runs 10 to 10 after COL's 20 to 20"},
+        {"longer key words that are not", twoCollections(30, "Longer key words ahead.", true), "COL2.qvc", 2,
+         "speaks of longer key words, but they are 5.00 letters on average against 5.00"},
+        {"the hardest puzzles that are not", twoCollections(10, "The hardest puzzles of all.", true), "COL2.qvc", 2,
+         "speaks of the hardest puzzles, but COL goes up to 20 and this one to 10"},
+        {"a few invalid words that are nine", [](Files& f) {
+             f["PA.QVP"][0] = "20|STONES|N|N|9|N";
+             f["COL.qvc"][1] = "PA|first|Only a few invalid words here.";
+         }, "COL.qvc", 2, "speaks of a few invalid words, but PA allows 9"},
+        {"a count of invalid words that is wrong", setLine("COL.qvc", 2, "PA|first|This one allows 6 invalid words."),
+         "COL.qvc", 2, "speaks of 6 invalid words, but PA allows 5"},
+        {"tighter limits before a puzzle without a clock", setLine("COL.qvc", 2, "PA|first|Limits are tighter now."),
+         "COL.qvc", 2, "speaks of a clock, but PA has no time limit"},
         {"icon outside its folder", setLine("COL.qvc", 1, "T|A|../x"), "COL.qvc", 1, "icon name"},
         {"collection without entries", [](Files& f) { f["COL.qvc"].resize(1); }, "COL.qvc", 2, "no puzzle entry"},
         {"129 entries", [](Files& f) { f["COL.qvc"].resize(130, "PA|x|"); }, "COL.qvc", 130, "more than 128"},
@@ -208,6 +267,125 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
                            << Describe(problems);
         fs::remove_all(dir.parent_path());
     }
+}
+
+// The fixture's words in a small index: the board and bag as listed, and
+// what else STONE spells.
+WordIndex FixtureWords(WordLists& lists) {
+    WordIndex index;
+    for (const char* w : {"STONE", "TONE", "NOTE", "NET", "NOTES", "ONE", "TEN"}) AddWord(index, w, 10);
+    AddWord(index, "SON", 50);
+    MarkWords(index, lists);
+    return index;
+}
+
+TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
+    fs::path dir = FreshFolder();
+    WriteSet(dir, ValidSet());
+    WordLists lists;
+    WordIndex clean = FixtureWords(lists);
+    CheckOptions options;
+    options.words = &clean;
+    options.lists = &lists;
+    std::vector<Problem> problems = CheckPaths({dir.string()}, options);
+    EXPECT_TRUE(problems.empty()) << Describe(problems);
+
+    // TONES is never accepted, and the puzzle has an invalid-word limit;
+    // TOES is common and ONSET rarer, neither listed; NOTE is spelt the
+    // British way only; STONE is a sensitive key.
+    lists.neverAccepted.words = {"TONES"};
+    lists.sensitiveKeys.words = {"STONE"};
+    lists.neverOnBoard.words = {"NET"};
+    WordIndex index;
+    for (const char* w : {"STONE", "TONE", "NET", "NOTES", "ONE", "TEN", "TONES", "TOES", "RAT"}) AddWord(index, w, 10);
+    for (const char* w : {"STARE", "TARE", "RATE"}) AddWord(index, w, 35);
+    AddWord(index, "NOTE", 10, false);
+    AddWord(index, "SON", 50);
+    AddWord(index, "ONSET", 60);
+    MarkWords(index, lists);
+    // After PA in its collection, PB of mostly rarer board words.
+    Files two = ValidSet();
+    two["PB.QVP"] = {"20|STARES|N|N|N|N", "0020331353", "", "", "STARE|3,2|KHC", "TARE|3,3|PVC", "RATE|3,5|XVC",
+                     "RAT|5,3|PHC"};
+    two["ALLPUZ.DAT"].push_back("PB");
+    two["COL.qvc"].push_back("PB|second|");
+    WriteSet(dir, two);
+    options.words = &index;
+    CheckFigures figures;
+    problems = CheckPaths({dir.string()}, options, &figures);
+    for (const char* what : {"PA.QVP:0: the key word spells TONES, which no puzzle accepts",
+                             "PA.QVP:0: the common word TOES that the key word spells is not listed",
+                             "PA.QVP:0: the word ONSET (SCOWL size 60) that the key word spells is not listed",
+                             "PA.QVP:7: board word NOTE is not the American spelling",
+                             "PA.QVP:5: key word STONE is on the sensitive-keys list",
+                             "PA.QVP:8: board word NET is on the never-on-board list",
+                             "COL.qvc:3: the share of board words from SCOWL size 35 jumps from 0% to 75% (PA to PB)"}) {
+        bool found = false;
+        for (const auto& p : problems) found = found || FormatProblem(p).find(what) != std::string::npos;
+        EXPECT_TRUE(found) << what << ": got\n" << Describe(problems);
+    }
+    EXPECT_EQ(figures.missingCommonWords, 2);
+    EXPECT_EQ(figures.blockedCommonWords, 1);
+    EXPECT_EQ(figures.rareWordsMissing, 1);
+
+    // A clock shorter than the time model gives the four board words.
+    Files timed = ValidSet();
+    timed["PA.QVP"][0] = "20|STONES|N|60|5|N";
+    WriteSet(dir, timed);
+    problems = CheckPaths({dir.string()}, options);
+    bool tooShort = false;
+    for (const auto& p : problems)
+        tooShort = tooShort || FormatProblem(p).find("PA.QVP:1: time limit of 60 s is below the 76 s the time model gives "
+                                                     "its 4 board words") != std::string::npos;
+    EXPECT_TRUE(tooShort) << Describe(problems);
+
+    // Without an invalid-word limit a never-accepted word costs the player
+    // nothing: it is counted, not reported.
+    Files files = ValidSet();
+    files["PA.QVP"][0] = "20|STONES|N|N|N|N";
+    WriteSet(dir, files);
+    problems = CheckPaths({dir.string()}, options, &figures);
+    for (const auto& p : problems) EXPECT_EQ(p.what.find("TONES"), std::string::npos) << FormatProblem(p);
+    EXPECT_EQ(figures.blockedCommonWords, 1);
+
+    // Titles spell the American way too.
+    AddWord(index, "HARBOUR", 10, false);
+    AddWord(index, "HARBOR", 10);
+    files["COL.qvc"][0] = "Harbour Set|Quorvel Team|STAR";
+    WriteSet(dir, files);
+    problems = CheckPaths({dir.string()}, options);
+    bool found = false;
+    for (const auto& p : problems)
+        found = found || FormatProblem(p).find("COL.qvc:1: collection title \"Harbour Set\" spells HARBOUR the British way") !=
+                             std::string::npos;
+    EXPECT_TRUE(found) << Describe(problems);
+    fs::remove_all(dir.parent_path());
+}
+
+TEST(QvmakerCheck, PicturesComeFromTheFirstGameDirectoryThatHoldsThem) {
+    fs::path dir = FreshFolder();
+    Files files = ValidSet();
+    files["PA.QVP"][0] = "20|STONES|HILLS|N|5|N";
+    WriteSet(dir, files);
+    fs::path game = dir.parent_path() / "elsewhere";
+    fs::create_directories(game / "PICDATA");
+    CheckOptions options;
+    options.fallbackGameDirs = {(dir.parent_path() / "nowhere").string(), game.string()};
+    std::vector<std::string> looked;
+    EXPECT_EQ(FindGameDir(options, dir, looked), game.string());
+    EXPECT_EQ(looked.size(), 3u);
+    // Found nowhere: the problem names every directory tried.
+    std::vector<Problem> problems = CheckPaths({dir.string()}, options);
+    bool found = false;
+    for (const auto& p : problems)
+        found = found || (p.what.find("no picture file PICDATA\\HILLS.pic in the game directory " + game.string()) !=
+                              std::string::npos &&
+                          p.what.find("(looked in " + dir.parent_path().string() + ", ") != std::string::npos);
+    EXPECT_TRUE(found) << Describe(problems);
+    // The folder above the pack comes first when it holds pictures.
+    fs::create_directories(dir.parent_path() / "PICDATA");
+    EXPECT_EQ(FindGameDir(options, dir, looked), dir.parent_path().string());
+    fs::remove_all(dir.parent_path());
 }
 
 TEST(QvmakerCheck, LineEndsMustBeCrLf) {

@@ -51,7 +51,8 @@ std::string ReadAll(const fs::path& p) {
 
 bool ReadProjectLists(WordLists& lists) {
     return ReadWordList((kMaker / "never_accepted.txt").string(), lists.neverAccepted) &&
-           ReadWordList((kMaker / "never_on_board.txt").string(), lists.neverOnBoard);
+           ReadWordList((kMaker / "never_on_board.txt").string(), lists.neverOnBoard) &&
+           ReadWordList((kMaker / "sensitive_keys.txt").string(), lists.sensitiveKeys);
 }
 
 struct Lists {
@@ -115,8 +116,10 @@ TEST(ShippedPuzzles, PassTheChecker) {
     problems = CheckPaths({kData.string()}, WithWords(), &figures);
     EXPECT_TRUE(problems.empty()) << Describe(problems);
     EXPECT_EQ(figures.puzzles, 512);
-    EXPECT_EQ(figures.missingCommonWords, 0);
-    EXPECT_EQ(figures.puzzlesMissingCommonWords, 0);
+    // The only common words a key spells that its puzzle does not accept are
+    // the never-accepted ones (and the checker refuses them under a limit).
+    EXPECT_EQ(figures.missingCommonWords, figures.blockedCommonWords);
+    EXPECT_EQ(figures.rareWordsMissing, 0);
     EXPECT_EQ(figures.boardWordsAbove35, 0);
     EXPECT_EQ(figures.puzzlesWithLookFaults, 0);
 }
@@ -187,8 +190,8 @@ TEST(ShippedPuzzles, ShowEveryFeatureOfTheScreens) {
     EXPECT_LT(timed, 400);
 }
 
-// Within each collection the difficulty rises, the board never shrinks, a
-// limit once there stays and only tightens; the first collections start
+// Within each collection the difficulty never falls, the board never
+// shrinks, a limit once there stays and only tightens; the first collections start
 // EASY on every screen, with familiar words on their boards.
 TEST(ShippedPuzzles, EachCollectionRisesSteadily) {
     std::vector<std::string> cols = ReadLines(kData / "ALLCOL.DAT");
@@ -206,7 +209,7 @@ TEST(ShippedPuzzles, EachCollectionRisesSteadily) {
         EXPECT_GE(entries, 10) << cols[c];
         EXPECT_LE(entries, 30) << cols[c];
         int lastD = -1, lastBoard = 0, lastInvalid = 1000;
-        double lastPerWord = 1e9;
+        double lastPace = 1e9;
         bool timed = false, limited = false, messages = false;
         for (int e = 1; e <= entries; ++e) {
             std::string puzzle = SplitField(1, "|", lines[e]);
@@ -217,7 +220,7 @@ TEST(ShippedPuzzles, EachCollectionRisesSteadily) {
             int d = std::stoi(s.h[0]);
             int board = 0;
             for (const auto& w : s.words) board += w.letters[0] != 'O';
-            EXPECT_GT(d, lastD) << where;
+            EXPECT_GE(d, lastD) << where;
             EXPECT_GE(board, lastBoard) << where;
             if (c < 3 && e <= 3) {
                 EXPECT_LE(d, 24) << where << ": the first puzzles are EASY on every screen";
@@ -231,12 +234,19 @@ TEST(ShippedPuzzles, EachCollectionRisesSteadily) {
             if (limited) {
                 EXPECT_NE(s.h[4], "N") << where << ": an invalid-word limit, once there, stays";
             }
-            if (s.h[3] != "N") {
-                double perWord = std::stod(s.h[3]) / board;
-                EXPECT_LE(perWord, lastPerWord + 2.5) << where << ": the clock tightens";
-                lastPerWord = perWord;
-                timed = true;
+            if (s.h[3] != "N" && Words().ok) {
+                std::vector<RatedWord> rated;
+                for (const auto& w : s.words)
+                    if (w.letters[0] != 'O')
+                        rated.push_back({static_cast<int>(w.word.size()),
+                                         Words().index.entries[Words().index.byWord.at(w.word)].size});
+                double model = ModelSeconds(rated), limit = std::stod(s.h[3]);
+                EXPECT_GE(limit / model, 1.0) << where << ": the limit allows what the time model asks";
+                // Limits are whole quarter minutes, so the pace may rise by one of those.
+                EXPECT_LE(limit, lastPace * model + 15 + 1e-6) << where << ": the clock tightens against the time model";
+                lastPace = limit / model;
             }
+            if (s.h[3] != "N") timed = true;
             if (s.h[4] != "N") {
                 EXPECT_LE(std::stoi(s.h[4]), lastInvalid) << where;
                 lastInvalid = std::stoi(s.h[4]);
@@ -384,7 +394,11 @@ TEST(QvmakerCommand, HelpUnknownOptionsAndReports) {
     EXPECT_NE(out.find("key PLANET: made"), std::string::npos) << out;
     EXPECT_NE(out.find("no board pictures or patterns"), std::string::npos) << out;
     EXPECT_EQ(RunMaker("check --game " + std::string(QV_GAME_DIR) + " " + pack.string(), &out, &err), 0) << out;
-    EXPECT_NE(out.find("2 puzzles: 0 with a common word they do not accept (0 words), 0 board words above SCOWL 35, 0 with a look that fails"), std::string::npos) << out;
+    EXPECT_NE(out.find("pictures from the game directory " + std::string(QV_GAME_DIR)), std::string::npos) << out;
+    EXPECT_NE(out.find("2 puzzles: 0 with a common word they do not accept (0 words, 0 of them never accepted), "
+                       "0 rarer words left out, 0 board words above SCOWL 35, 0 with a look that fails"),
+              std::string::npos)
+        << out;
     fs::remove_all(pack.parent_path());
 }
 
@@ -416,7 +430,7 @@ TEST(QvmakerWords, NaturalWordsAreAcceptedAndOddOnesStayOffTheBoard) {
         ASSERT_TRUE(e) << w << " is accepted";
         EXPECT_TRUE(e->MustAccept()) << w;
     }
-    for (const char* w : {"TSAR", "AXE", "GREY", "LEARNT", "COLOUR"}) EXPECT_TRUE(entry(w)->Boardable()) << w;
+    for (const char* w : {"TSAR", "AXE", "GREY", "LEARNT", "COLOUR"}) EXPECT_FALSE(entry(w)->Boardable()) << w;
     // Kept to the bag, marked uncommon.
     for (const char* w : {"UGH", "FRO", "TART", "STUD", "BRA", "FECES", "TESTES", "HERPES", "HICK", "HAGS", "IDIOT",
                           "MORON", "KINDA", "DUNNO"}) {
@@ -431,8 +445,34 @@ TEST(QvmakerWords, NaturalWordsAreAcceptedAndOddOnesStayOffTheBoard) {
     }
     for (const char* w : {"TREES", "FASTER", "BIGGEST", "MAKING", "CARRIED", "VISA", "DAIS"})
         EXPECT_TRUE(entry(w)->Boardable()) << w;
-    // Never accepted at all.
-    for (const char* w : {"SEXY", "RAPIST", "FAGGOT"}) EXPECT_FALSE(entry(w)) << w;
+    // Plain words, sexual or not, are accepted as bag words; slurs and words
+    // of sexual violence never are.
+    for (const char* w : {"SEX", "SEXIST", "LEWD", "ANAL", "ANUS", "SPERM", "QUEER", "SEXY"}) {
+        ASSERT_TRUE(entry(w)) << w;
+        EXPECT_TRUE(entry(w)->MustAccept()) << w;
+        EXPECT_FALSE(entry(w)->Boardable()) << w;
+    }
+    for (const char* w : {"RAPE", "RAPES", "RAPIST", "FAGGOT", "WHORE", "SLUT"}) {
+        ASSERT_TRUE(entry(w)) << w << " is known, so that a key that spells it is known";
+        EXPECT_TRUE(entry(w)->blocked) << w;
+        EXPECT_FALSE(entry(w)->Acceptable()) << w;
+    }
+    // Rarer words a player may know are accepted while there is room.
+    for (const char* w : {"YURT", "CODER", "BOTS", "DEIST", "TORAH"}) {
+        ASSERT_TRUE(entry(w)) << w;
+        EXPECT_TRUE(entry(w)->Acceptable() && !entry(w)->MustAccept()) << w;
+    }
+    // Boards spell the American way; British spellings stay valid.
+    for (const char* w : {"KERB", "TYRE", "LITRE", "METRE"}) {
+        EXPECT_TRUE(entry(w)->MustAccept()) << w;
+        EXPECT_FALSE(entry(w)->Boardable()) << w;
+    }
+    for (const char* w : {"LITER", "METER", "TIRE", "CURB"}) EXPECT_TRUE(entry(w)->Boardable()) << w;
+    // Struck by the editor, and keys a casual game keeps away from.
+    for (const char* w : {"GOODBY", "MARIA", "MIEN", "HART", "EMIR", "REALTY", "PENDS", "ROUTS"})
+        EXPECT_FALSE(entry(w)->Boardable()) << w;
+    for (const char* w : {"KIDNAP", "TORTURE", "WEAPONS", "LUNATIC", "RACISM", "SLAVES", "CANCER"})
+        EXPECT_TRUE(entry(w)->sensitiveKey) << w;
     // No word is on both lists, and every listed word means something to SCOWL.
     for (const auto& w : Words().lists.neverOnBoard.words)
         EXPECT_FALSE(OnList(Words().lists.neverAccepted, w)) << w << " is on both lists";
@@ -485,8 +525,41 @@ TEST(QvmakerRules, DifficultyWordsMessagesAndNearDuplicates) {
         EXPECT_EQ(m.puzzles, c.puzzles) << c.message;
     }
 
+    // The claims a collection's figures must hold, and figures written in.
+    MessageClaims m = ReadMessageClaims("Castle Keep: limits are tighter[and the words are longer.");
+    EXPECT_TRUE(m.clock == 1 && m.invalid == 1);
+    m = ReadMessageClaims("From here some puzzles limit the[invalid words you may enter. This[one allows 12 invalid words.");
+    EXPECT_EQ(m.invalidCount, 12);
+    EXPECT_EQ(m.invalid, 1);
+    EXPECT_TRUE(ReadMessageClaims("Only a few[invalid words here.").fewInvalid);
+    EXPECT_TRUE(ReadMessageClaims("The river runs faster now.[Longer key words ahead.").longerKeys);
+    EXPECT_TRUE(ReadMessageClaims("The Summit: the hardest puzzles[of all.").hardest);
+    EXPECT_EQ(FillMessage("This one allows {invalid} invalid words.", "7"), "This one allows 7 invalid words.");
+
+    // The time model and the vocabulary's steps.
+    EXPECT_DOUBLE_EQ(ModelSeconds({{5, 10}}), 20 + 4 + 2.5 * 5);
+    EXPECT_DOUBLE_EQ(ModelSeconds({{5, 35}, {3, 20}}), 20 + 16.5 * 1.7 + 11.5 * 1.3);
+    struct Step {
+        Vocabulary before, next;
+        const char* says;   // "" when the step is smooth
+    };
+    const Step steps[] = {
+        {{0.10, 4.0}, {0.35, 4.2}, ""},
+        {{0.10, 4.0}, {0.45, 4.0}, "jumps from 10% to 45%"},
+        {{0.50, 4.0}, {0.25, 4.0}, "jumps from 50% to 25%"},
+        {{0.20, 4.6}, {0.20, 4.0}, "mean length falls from 4.60 to 4.00"},
+        {{0.20, 4.6}, {0.20, 4.2}, ""},
+    };
+    for (const auto& s : steps) {
+        std::string why = VocabularyStep(s.before, s.next);
+        if (*s.says == 0) EXPECT_EQ(why, "") << s.next.rareShare;
+        else EXPECT_NE(why.find(s.says), std::string::npos) << why;
+    }
+
     EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"STONES", "NOTE", "TONE", "ONE", "SET"}));
-    EXPECT_FALSE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"PLANET", "NOTE", "TONE", "LANE"}));
+    EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE"}, {"PLANET", "NOTE", "TONE", "LANE"}));
+    EXPECT_TRUE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE", "SET"}, {"PLANET", "NOTE", "TONE", "LANE"}));
+    EXPECT_FALSE(NearDuplicateBoards({"STONE", "NOTE", "TONE", "ONE", "SET"}, {"PLANET", "NOTE", "PLAN", "LANE"}));
     EXPECT_TRUE(KeyPlusLetters("PARSES", "PHRASES"));
     EXPECT_TRUE(KeyPlusLetters("DISMAL", "MISLEAD"));
     EXPECT_TRUE(KeyPlusLetters("STONE", "STONERS"));

@@ -1,8 +1,9 @@
-// Every shipped puzzle as the play screen draws it, with the game's own code:
-// after the set-up and the first shuffle each hidden cell stands out from the
-// pixels around it and shows its mark, each circle letter can be read, no
-// colour hides in the background, and once typed each board word can be
-// read on the board.
+// Every shipped puzzle as the play screen draws it, with the game's own code,
+// seen in normal vision and in the three simulated dichromacies: after the
+// set-up and the first shuffle each hidden cell stands out from the pixels
+// around it and shows its mark, each circle letter can be read at 3 to 1,
+// no colour hides in the background, the side panel's frame and gauges
+// show, and once typed each board word can be read on the board.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,9 @@ bool LetterReadable(int x, int y, const ImageBlock& image) {
     for (int dy = 0; dy < BlockHeight(image); ++dy)
         for (int dx = 0; dx < BlockWidth(image); ++dx)
             (BlockPixel(image, dx, dy) == 3 ? stroke : ground).insert(Shown(x + dx, y + dy));
-    return stroke.size() == 1 && ground.size() == 1 && Distinct(*stroke.begin(), *ground.begin());
+    return stroke.size() == 1 && ground.size() == 1 &&
+           ContrastRatio(*stroke.begin(), *ground.begin()) >= kLetterContrast &&
+           ApartForAll(*stroke.begin(), *ground.begin());
 }
 
 // The hidden board just after set-up and the first shuffle.
@@ -61,16 +64,10 @@ void CheckHiddenBoard(const std::string& name, std::vector<std::string>& faults)
     for (const CellAt& c : cells) {
         if (reported.count(c.word)) continue;
         uint32_t fill = Shown(c.x, c.y);
-        int around = 0, differ = 0;
-        for (int y = c.y - 2; y <= c.y + 16; ++y)
-            for (int x = c.x - 2; x <= c.x + 13; ++x) {
-                bool edge = y == c.y - 2 || y == c.y + 16 || x == c.x - 2 || x == c.x + 13;
-                if (!edge || x < 0 || y < 0 || x >= 320 || y >= 200 || inCell[y * 320 + x]) continue;
-                ++around;
-                differ += Distinct(Shown(x, y), fill);
-            }
-        bool standsOut = around == 0 || differ >= kStandOutShare * around;
-        bool marked = Distinct(Shown(c.x + 5, c.y + 6), fill);
+        bool standsOut = true;
+        for (int v = 0; v < kVisions; ++v)
+            standsOut = standsOut && ShareStandingApart(c.x, c.y, fill, v, Shown, inCell) >= kStandOutShare;
+        bool marked = ApartForAll(Shown(c.x + 5, c.y + 6), fill);
         if (!standsOut || !marked) {
             faults.push_back(name + ": hidden " + gPuzzle.Words[c.word] + (standsOut ? " shows no mark" : " does not stand out"));
             reported.insert(c.word);
@@ -79,7 +76,11 @@ void CheckHiddenBoard(const std::string& name, std::vector<std::string>& faults)
     // The key-help labels and every panel text are drawn in colours 1 to 3
     // on colour 0.
     for (int c = 1; c <= 3; ++c)
-        if (!Distinct(ShownRgb(0), ShownRgb(c))) faults.push_back(name + ": colour " + std::to_string(c) + " looks like colour 0");
+        if (!ApartForAll(ShownRgb(0), ShownRgb(c))) faults.push_back(name + ": colour " + std::to_string(c) + " looks like colour 0");
+    // The side panel's frame (x 259, between two icons) and the board
+    // gauge's outline (y 59) against the panel inside them.
+    if (!ApartForAll(Shown(259, 26), Shown(262, 26))) faults.push_back(name + ": the side panel's frame vanishes");
+    if (!ApartForAll(Shown(295, 59), Shown(295, 57))) faults.push_back(name + ": the board gauge vanishes");
     const PlayState& s = gPlay;
     for (size_t b = 1; b <= gPuzzle.KeyWord.size(); ++b) {
         int d = s.CirclePerm[b];

@@ -1,6 +1,8 @@
 #include "tools/qvmaker/checker.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +44,17 @@ struct PuzzleFacts {
     std::vector<std::string> board;
     bool timed = false, limited = false;
     bool read = false;
+    int difficulty = 0, invalidLimit = 0, timeLimit = 0;
+    Vocabulary vocabulary;   // with a word index only
+    bool rated = false;      // vocabulary known
+    bool inCollection = false;
+};
+
+// A collection as the ramp checks see it.
+struct CollectionFacts {
+    std::string path;
+    std::vector<const PuzzleFacts*> entries;   // read puzzles, in order
+    std::vector<std::pair<int, MessageClaims>> claims;   // line -> what its message says
 };
 
 struct Checker {
@@ -99,9 +112,36 @@ struct Checker {
     }
 
 
-    std::string GameDirName() const { return art.gameDir.empty() ? "(none)" : art.gameDir; }
+    std::vector<std::string> looked;   // the game directories tried, in order
+    std::string GameDirName() const {
+        std::string s = art.gameDir.empty() ? "(none)" : art.gameDir;
+        if (looked.size() > 1) {
+            s += " (looked in";
+            for (size_t i = 0; i < looked.size(); ++i) s += (i ? ", " : " ") + looked[i];
+            s += ")";
+        }
+        return s;
+    }
 
     // A collection's title and author where the screens draw them.
+    // The pack's own texts spell the American way, as its boards do.
+    void CheckSpelling(const std::string& path, int line, const std::string& what, const std::string& text) {
+        if (!options.words) return;
+        std::string word;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            char ch = i < text.size() ? text[i] : ' ';
+            if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')) {
+                word += ch;
+                continue;
+            }
+            auto it = options.words->byWord.find(Upper(word));
+            if (it != options.words->byWord.end() && !options.words->entries[it->second].american)
+                Add(path, line, what + " \"" + text + "\" spells " + Upper(word) +
+                                    " the British way; the pack's texts and boards use American spelling");
+            word.clear();
+        }
+    }
+
     void CheckTexts(const std::string& path, const std::string& title, const std::string& author) {
         if (title.size() > kTitleRoom)
             Add(path, 1, "collection title \"" + title + "\" has " + std::to_string(title.size()) +
@@ -126,14 +166,17 @@ struct Checker {
     }
 
     // One entry of a collection: its message tells the truth about the
-    // puzzle, and its key is not another key of the collection plus a letter
-    // or two.
-    void CheckEntry(const std::string& path, int n, int entries, const std::string& puzzle, const std::string& message,
-                    std::vector<std::pair<std::string, std::string>>& keys) {
+    // puzzle; the collection-wide claims wait for the ramp checks.
+    void CheckEntry(const std::string& path, int n, int entries, const std::string& puzzle, const std::string& message) {
         PuzzleFacts* f = FactsOf(fs::path(path).parent_path(), puzzle);
         if (!f) return;
+        CollectionFacts& cf = collections[FactsKey(path)];
+        cf.path = path;
+        cf.entries.push_back(f);
+        f->inCollection = true;
         if (!message.empty()) {
             MessageClaims c = ReadMessageClaims(message);
+            cf.claims.push_back({n, c});
             if (c.clock == 1 && !f->timed) Add(path, n, "the message speaks of a clock, but " + puzzle + " has no time limit");
             if (c.clock == -1 && f->timed) Add(path, n, "the message promises no clock, but " + puzzle + " has a time limit");
             if (c.invalid == 1 && !f->limited)
@@ -143,16 +186,20 @@ struct Checker {
             if (c.last && n - 1 != entries)
                 Add(path, n, "the message speaks of the last puzzle, but this is entry " + std::to_string(n - 1) + " of " +
                                  std::to_string(entries));
+            if (c.fewInvalid && (!f->limited || f->invalidLimit > kFewInvalid))
+                Add(path, n, "the message speaks of a few invalid words, but " + puzzle + " allows " +
+                                 (f->limited ? std::to_string(f->invalidLimit) : std::string("any number")));
+            if (c.invalidCount && c.invalidCount != f->invalidLimit)
+                Add(path, n, "the message speaks of " + std::to_string(c.invalidCount) + " invalid words, but " + puzzle +
+                                 " allows " + (f->limited ? std::to_string(f->invalidLimit) : std::string("any number")));
             if (c.puzzles && c.puzzles != entries)
                 Add(path, n, "the message speaks of " + std::to_string(c.puzzles) + " puzzles, but the collection has " +
                                  std::to_string(entries));
         }
-        for (const auto& [otherKey, otherPuzzle] : keys)
-            if (KeyPlusLetters(otherKey, f->key))
-                Add(path, n, "the key word " + f->key + " of " + puzzle + " is the key word " + otherKey + " of " +
-                                 otherPuzzle + " and a letter or two");
-        keys.push_back({f->key, puzzle});
     }
+
+    std::map<std::string, CollectionFacts> collections;   // lower-case path of a collection file -> facts
+    std::vector<std::string> collectionOrder;             // as ALLCOL.DAT lists them
 
     void CheckIndex(const std::string& path, bool collections) {
         std::vector<std::string> lines;
@@ -174,6 +221,8 @@ struct Checker {
             if (!fresh) Add(path, n, "\"" + name + "\" is listed twice (first on line " + std::to_string(it->second) + ")");
             if (!Find(fs::path(path).parent_path(), name + ext))
                 Add(path, n, "no file " + name + ext + " beside the index");
+            else if (collections)
+                collectionOrder.push_back(FactsKey((fs::path(path).parent_path() / (name + ext)).string()));
         }
     }
 
@@ -197,11 +246,11 @@ struct Checker {
         else if (!icon.empty() && !art.HasIcon(icon))
             Add(path, 1, "icon " + icon + ": no file icons\\" + icon + ".CGF in the game directory " + GameDirName());
         CheckTexts(path, title, author);
+        CheckSpelling(path, 1, "collection title", title);
         int entries = static_cast<int>(lines.size()) - 1;
         if (entries == 0) Add(path, 2, "the collection has no puzzle entry");
         if (entries > kMaxCollectionEntries)
             Add(path, kMaxCollectionEntries + 2, "more than " + std::to_string(kMaxCollectionEntries) + " puzzle entries");
-        std::vector<std::pair<std::string, std::string>> keys;   // key, puzzle of the entries so far
         for (int n = 2; n <= static_cast<int>(lines.size()); ++n) {
             const std::string& e = lines[n - 1];
             size_t b1 = e.find('|');
@@ -216,7 +265,7 @@ struct Checker {
             else if (!Find(fs::path(path).parent_path(), puzzle + ".QVP"))
                 Add(path, n, "no puzzle file " + puzzle + ".QVP beside the collection");
             else
-                CheckEntry(path, n, entries, puzzle, message, keys);
+                CheckEntry(path, n, entries, puzzle, message);
             int parts = 1;
             std::stringstream ms(message);
             std::string part;
@@ -257,16 +306,17 @@ struct Checker {
             Add(path, 1, "difficulty " + f[0] + " is called " + Called(std::stoi(f[0])) +
                              " by the screens; use 1-24 (EASY), 35-65 (NORMAL) or 67-98 (COMPLEX)");
         if (f[1].empty()) Add(path, 1, "puzzle without a name");
+        CheckSpelling(path, 1, "puzzle name", f[1]);
         if (f[1].size() > kNameRoom)
             Add(path, 1, "puzzle name \"" + f[1] + "\" has " + std::to_string(f[1].size()) +
                              " characters; the play screen's side panel shows " + std::to_string(kNameRoom));
         if (!SmallGlyphText(f[1])) Add(path, 1, "puzzle name \"" + f[1] + "\" holds characters the small glyphs cannot draw");
         if (!IsOptionalBaseName(f[2])) Add(path, 1, NotPlainName("picture name", f[2]));
         else if (!NameAbsent(f[2]) && !art.Picture(f[2]))
-            Add(path, 1, "picture " + f[2] + ": no sound file PICDATA\\" + f[2] + ".pic in the game directory " + GameDirName());
+            Add(path, 1, "picture " + f[2] + ": no picture file PICDATA\\" + f[2] + ".pic in the game directory " + GameDirName());
         if (!IsOptionalBaseName(f[5])) Add(path, 1, NotPlainName("pattern name", f[5]));
         else if (!NameAbsent(f[5]) && !art.Pattern(f[5]))
-            Add(path, 1, "pattern " + f[5] + ": no sound file patdata\\" + f[5] + ".cgf in the game directory " + GameDirName());
+            Add(path, 1, "pattern " + f[5] + ": no picture file patdata\\" + f[5] + ".cgf in the game directory " + GameDirName());
         if (f[3] != "N" && (!AllDigits(f[3]) || std::stoi(f[3]) == 0))
             Add(path, 1, "time limit \"" + f[3] + "\" is neither N nor a number of seconds");
         if (f[4] != "N" && (!AllDigits(f[4]) || std::stoi(f[4]) == 0))
@@ -298,6 +348,11 @@ struct Checker {
     };
     std::map<std::string, Look> header_;
 
+    static std::string FactsKey(const std::string& path) {
+        return LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string());
+    }
+    PuzzleFacts& FactsFor(const std::string& path) { return puzzles[FactsKey(path)]; }
+
     void CheckPuzzle(const std::string& path) {
         std::vector<std::string> lines;
         if (!ReadLines(path, lines)) return;
@@ -307,12 +362,15 @@ struct Checker {
         }
         CheckHeader(path, lines[0]);
         CheckStyle(path, lines[1]);
-        PuzzleFacts& facts = puzzles[LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string())];
+        PuzzleFacts& facts = FactsFor(path);
         facts.path = path;
         std::string h[6], why;
         if (SplitHeaderLine(lines[0], h, why)) {
             facts.timed = !NameAbsent(h[3]);
             facts.limited = !NameAbsent(h[4]);
+            facts.difficulty = AllDigits(h[0]) && h[0].size() <= 3 ? std::stoi(h[0]) : 0;
+            facts.invalidLimit = AllDigits(h[4]) && h[4].size() <= 4 ? std::stoi(h[4]) : 0;
+            facts.timeLimit = AllDigits(h[3]) && h[3].size() <= 5 ? std::stoi(h[3]) : 0;
         }
         header_[path] = {h[2], h[5], lines[1]};
         std::vector<Listed> words;
@@ -403,28 +461,12 @@ struct Checker {
         std::vector<BoardProblem> boardProblems = CheckBoard(board);
         for (const auto& p : boardProblems) Add(path, p.word >= 0 ? boardLines[p.word] : 0, p.what);
         ++figures.puzzles;
-        if (options.words) {
-            int missing = 0;
-            for (int e : SubWords(*options.words, k)) {
-                const WordEntry& we = options.words->entries[e];
-                if (we.MustAccept() && !seen.count(we.word)) {
-                    Add(path, 0, "the common word " + we.word +
-                                     " that the key word spells is not listed (a player who types it is told it is wrong)");
-                    ++missing;
-                }
-            }
-            figures.missingCommonWords += missing;
-            figures.puzzlesMissingCommonWords += missing > 0;
-            for (const auto& b : board) {
-                auto it = options.words->byWord.find(b.word);
-                figures.boardWordsAbove35 += it == options.words->byWord.end() || options.words->entries[it->second].size > 35;
-            }
-        }
-        PuzzleFacts& facts = puzzles[LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string())];
+        if (options.words) CheckAcceptedWords(path, k, seen, words.size(), board);
+        PuzzleFacts& facts = FactsFor(path);
         facts.key = k;
         facts.read = true;
         for (const auto& b : board) facts.board.push_back(b.word);
-        puzzleOrder.push_back(LowerAscii(fs::path(path).parent_path().string()) + "/" + LowerAscii(fs::path(path).filename().string()));
+        puzzleOrder.push_back(FactsKey(path));
         // The look: only a board that keeps its rules is drawn as the game draws it.
         const Look& look = header_[path];
         if (boardProblems.empty() && look.style.size() == 10) {
@@ -439,6 +481,60 @@ struct Checker {
             for (const auto& f : faults) Add(path, 2, f.what);
             figures.puzzlesWithLookFaults += !faults.empty();
         }
+    }
+
+    // What a player types: every common word the key spells is listed but
+    // the never-accepted ones, and a puzzle with an invalid-word limit has no
+    // key that spells one of those; the rarer words while there is room.
+    void CheckAcceptedWords(const std::string& path, const std::string& key, const std::map<std::string, int>& seen,
+                            size_t listed, const std::vector<Placement>& board) {
+        const WordIndex& index = *options.words;
+        const PuzzleFacts& facts = FactsFor(path);
+        int missing = 0;
+        for (int e : SubWords(index, key)) {
+            const WordEntry& we = index.entries[e];
+            if (seen.count(we.word)) continue;
+            if (we.blocked) {
+                missing += we.size <= kCommonTop;
+                figures.blockedCommonWords += we.size <= kCommonTop;
+                if (facts.limited)
+                    Add(path, 0, "the key word spells " + we.word +
+                                     ", which no puzzle accepts: a puzzle with an invalid-word limit needs another key");
+            } else if (we.MustAccept()) {
+                Add(path, 0, "the common word " + we.word +
+                                 " that the key word spells is not listed (a player who types it is told it is wrong)");
+                ++missing;
+            } else if (listed < static_cast<size_t>(kMaxWords)) {
+                Add(path, 0, "the word " + we.word + " (SCOWL size " + std::to_string(we.size) +
+                                 ") that the key word spells is not listed, though the puzzle has room for it");
+                ++figures.rareWordsMissing;
+                ++listed;
+            }
+        }
+        figures.missingCommonWords += missing;
+        figures.puzzlesMissingCommonWords += missing > 0;
+        std::vector<RatedWord> rated;
+        for (const auto& b : board) {
+            auto it = index.byWord.find(b.word);
+            int size = it == index.byWord.end() ? kUncommonTop : index.entries[it->second].size;
+            figures.boardWordsAbove35 += size > 35;
+            rated.push_back({static_cast<int>(b.word.size()), size});
+        }
+        CheckTimeLimit(path, rated);
+        PuzzleFacts& f = FactsFor(path);
+        f.vocabulary = VocabularyOf(rated);
+        f.rated = true;
+    }
+
+    // A time limit at least what the time model gives the board.
+    void CheckTimeLimit(const std::string& path, const std::vector<RatedWord>& rated) {
+        const PuzzleFacts& f = FactsFor(path);
+        if (f.timeLimit <= 0) return;
+        double model = ModelSeconds(rated);
+        if (f.timeLimit + 0.5 < model)
+            Add(path, 1, "time limit of " + std::to_string(f.timeLimit) + " s is below the " +
+                             std::to_string(static_cast<int>(std::ceil(model))) + " s the time model gives its " +
+                             std::to_string(rated.size()) + " board words");
     }
 
     void CheckAgainstWordLists(const std::string& path, const Listed& w, bool onBoard) {
@@ -461,20 +557,116 @@ struct Checker {
         else if (onBoard && e.oddForm)
             Add(path, w.lineNo, "board word " + word +
                                     " is an inflection SCOWL lists only among its less common words; keep it in the bag");
+        else if (onBoard && !e.american)
+            Add(path, w.lineNo, "board word " + word + " is not the American spelling the boards use (it may stay a bag word)");
+        if (w.letters.type == "K" && e.sensitiveKey)
+            Add(path, w.lineNo, "key word " + word + " is on the sensitive-keys list");
         if (e.common != (w.letters.rarity == 1))
             Add(path, w.lineNo, "word " + word + (e.common ? " is common but not marked C" : " is uncommon but not marked U"));
     }
 
-    // Across the puzzles read: no two boards mostly the same.
+    // Across the puzzles of a pack: no two boards much the same, and no key
+    // of a collection that is another collection key plus a letter or two.
     void CheckNearDuplicates() {
         for (size_t i = 0; i < puzzleOrder.size(); ++i)
             for (size_t j = 0; j < i; ++j) {
                 const PuzzleFacts& a = puzzles[puzzleOrder[i]];
                 const PuzzleFacts& b = puzzles[puzzleOrder[j]];
                 if (fs::path(a.path).parent_path() != fs::path(b.path).parent_path()) continue;
+                std::string other = fs::path(b.path).stem().string();
                 if (NearDuplicateBoards(a.board, b.board))
-                    Add(a.path, 0, "its board words are mostly those of " + fs::path(b.path).stem().string());
+                    Add(a.path, 0, "40% or more of its board words are those of " + other);
+                if (a.inCollection && b.inCollection && KeyPlusLetters(a.key, b.key))
+                    Add(a.path, 0, "the key word " + a.key + " and the key word " + b.key + " of " + other +
+                                       " differ only by a letter or two");
             }
+    }
+
+    // Each collection rises: its difficulty never falls and its vocabulary
+    // changes smoothly from puzzle to puzzle and rises over the collection;
+    // in menu order the collections continue one ramp; and what the
+    // messages say of the whole collection holds.
+    void CheckRamps() {
+        const CollectionFacts* before = nullptr;
+        for (const auto& key : collectionOrder) {
+            auto it = collections.find(key);
+            if (it == collections.end() || it->second.entries.empty()) continue;
+            const CollectionFacts& c = it->second;
+            CheckRampWithin(c);
+            if (before) CheckRampAfter(*before, c);
+            CheckCollectionClaims(c, before);
+            before = &c;
+        }
+    }
+
+    static std::string Stem(const PuzzleFacts& f) { return fs::path(f.path).stem().string(); }
+
+    void CheckRampWithin(const CollectionFacts& c) {
+        const auto& e = c.entries;
+        for (size_t k = 1; k < e.size(); ++k) {
+            int line = static_cast<int>(k) + 2;
+            if (e[k]->difficulty < e[k - 1]->difficulty)
+                Add(c.path, line, "the difficulty falls from " + std::to_string(e[k - 1]->difficulty) + " (" +
+                                      Stem(*e[k - 1]) + ") to " + std::to_string(e[k]->difficulty) + " (" + Stem(*e[k]) + ")");
+            if (!e[k]->rated || !e[k - 1]->rated) continue;
+            std::string why = VocabularyStep(e[k - 1]->vocabulary, e[k]->vocabulary);
+            if (!why.empty()) Add(c.path, line, why + " (" + Stem(*e[k - 1]) + " to " + Stem(*e[k]) + ")");
+        }
+        size_t third = e.size() / 3;
+        if (third < 2 || !std::all_of(e.begin(), e.end(), [](const PuzzleFacts* f) { return f->rated; })) return;
+        auto mean = [&](size_t from, auto get) {
+            double sum = 0;
+            for (size_t k = from; k < from + third; ++k) sum += get(*e[k]);
+            return sum / static_cast<double>(third);
+        };
+        auto load = [](const PuzzleFacts& f) { return VocabularyLoad(f.vocabulary); };
+        if (mean(e.size() - third, load) + 0.05 < mean(0, load)) {
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "the vocabulary does not rise: its load (mean length and twice the rarer share) is %.2f in "
+                          "the last third of the collection against %.2f in the first",
+                          mean(e.size() - third, load), mean(0, load));
+            Add(c.path, 0, text);
+        }
+    }
+
+    void CheckRampAfter(const CollectionFacts& before, const CollectionFacts& c) {
+        int firstBefore = before.entries.front()->difficulty, lastBefore = before.entries.back()->difficulty;
+        int first = c.entries.front()->difficulty, last = c.entries.back()->difficulty;
+        std::string name = fs::path(before.path).stem().string();
+        if (first < firstBefore || last < lastBefore || first + kRampOverlap < lastBefore)
+            Add(c.path, 2, "in menu order the collections do not continue one ramp: this one runs " + std::to_string(first) +
+                               " to " + std::to_string(last) + " after " + name + "'s " + std::to_string(firstBefore) +
+                               " to " + std::to_string(lastBefore));
+    }
+
+    static double MeanKeyLength(const CollectionFacts& c) {
+        double sum = 0;
+        for (const auto* f : c.entries) sum += static_cast<double>(f->key.size());
+        return sum / static_cast<double>(c.entries.size());
+    }
+
+    void CheckCollectionClaims(const CollectionFacts& c, const CollectionFacts* before) {
+        for (const auto& [line, claim] : c.claims) {
+            if (claim.longerKeys && (!before || MeanKeyLength(c) < MeanKeyLength(*before) + 0.2)) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "the message speaks of longer key words, but they are %.2f letters on average against "
+                              "%.2f in the collection before",
+                              MeanKeyLength(c), before ? MeanKeyLength(*before) : 0.0);
+                Add(c.path, line, text);
+            }
+            if (!claim.hardest) continue;
+            for (const auto& [key, other] : collections)
+                if (&other != &c && !other.entries.empty() &&
+                    other.entries.back()->difficulty > c.entries.back()->difficulty) {
+                    Add(c.path, line, "the message speaks of the hardest puzzles, but " +
+                                          fs::path(other.path).stem().string() + " goes up to " +
+                                          std::to_string(other.entries.back()->difficulty) + " and this one to " +
+                                          std::to_string(c.entries.back()->difficulty));
+                    break;
+                }
+        }
     }
 
     void CheckOne(const fs::path& p) {
@@ -489,16 +681,38 @@ struct Checker {
 
 }  // namespace
 
+bool HoldsGameArt(const std::string& dir) {
+    std::error_code ec;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return false;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (LowerAscii(e.path().filename().string()) == "picdata" && e.is_directory()) return true;
+    return false;
+}
+
+std::string FindGameDir(const CheckOptions& options, const fs::path& packFolder, std::vector<std::string>& looked) {
+    if (!options.gameDir.empty()) {
+        looked = {options.gameDir};
+        return options.gameDir;
+    }
+    std::string above = packFolder.parent_path().string();
+    looked = {above.empty() ? "." : above};
+    for (const auto& d : options.fallbackGameDirs) looked.push_back(d);
+    for (const auto& d : looked)
+        if (HoldsGameArt(d)) return d;
+    return looked.front();
+}
+
 std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const CheckOptions& options,
                                 CheckFigures* figures) {
     Checker c;
     c.options = options;
     auto useGameDir = [&](const fs::path& packFolder) {
-        std::string dir = !options.gameDir.empty() ? options.gameDir : packFolder.parent_path().string();
-        if (dir.empty()) dir = ".";
+        std::vector<std::string> looked;
+        std::string dir = FindGameDir(options, packFolder, looked);
         if (c.art.gameDir != dir) {
             c.art = ArtFiles();
             c.art.gameDir = dir;
+            c.looked = looked;
         }
     };
     for (const auto& arg : paths) {
@@ -527,6 +741,7 @@ std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const Che
         }
     }
     c.CheckNearDuplicates();
+    c.CheckRamps();
     if (figures) *figures = c.figures;
     return c.problems;
 }

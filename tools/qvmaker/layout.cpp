@@ -148,14 +148,15 @@ std::vector<Placement> LayOutBoard(const std::string& key, const std::vector<std
     return best;
 }
 
-std::vector<BoardProblem> CheckBoard(const std::vector<Placement>& words) {
-    std::vector<BoardProblem> problems;
-    Grid g;
+namespace {
+
+// Writes the words into the grid: each inside the board, crossing letters
+// agreeing, no two words of one direction on one cell.  `inside` tells
+// which words were written.
+void PlaceChecked(const std::vector<Placement>& words, Grid& g, std::vector<bool>& inside,
+                  std::vector<BoardProblem>& problems) {
     // owner[r][c][d-1]: the word covering the cell in direction d, or -1
-    int owner[kGridRows + 2][kGridCols + 2][2];
-    for (auto& row : owner)
-        for (auto& cell : row) cell[0] = cell[1] = -1;
-    std::vector<bool> inside(words.size(), false);
+    std::vector<int> owner((kGridRows + 2) * (kGridCols + 2) * 2, -1);
     for (size_t i = 0; i < words.size(); ++i) {
         const Placement& p = words[i];
         int dr, dc;
@@ -171,67 +172,75 @@ std::vector<BoardProblem> CheckBoard(const std::vector<Placement>& words) {
             if (g.cell[rr][cc] && g.cell[rr][cc] != p.word[k])
                 problems.push_back({static_cast<int>(i), "board word " + p.word + " disagrees with a crossing word at row " +
                                                              std::to_string(rr) + ", column " + std::to_string(cc)});
-            int& own = owner[rr][cc][p.dir - 1];
+            int& own = owner[(rr * (kGridCols + 2) + cc) * 2 + p.dir - 1];
             if (own >= 0 && own != static_cast<int>(i))
                 problems.push_back({static_cast<int>(i), "board word " + p.word + " overlaps " + words[own].word});
             own = static_cast<int>(i);
             g.cell[rr][cc] = p.word[k];
         }
     }
-    // Every run of two or more letters must be one placed word.
-    for (int dir = 1; dir <= 2; ++dir) {
-        int dr, dc;
-        Step(dir, dr, dc);
-        for (int r = 1; r <= kGridRows; ++r)
-            for (int c = 1; c <= kGridCols; ++c) {
-                if (!g.cell[r][c] || g.At(r - dr, c - dc)) continue;   // not the start of a run
-                std::string run;
-                int rr = r, cc = c;
-                while (g.At(rr, cc)) {
-                    run += g.cell[rr][cc];
-                    rr += dr;
-                    cc += dc;
-                }
-                if (run.size() < 2) continue;
-                bool matched = false;
-                for (size_t i = 0; i < words.size(); ++i)
-                    if (inside[i] && words[i].dir == dir && words[i].row == r && words[i].col == c &&
-                        words[i].word.size() == run.size())
-                        matched = true;
-                if (!matched)
-                    problems.push_back({-1, std::string("the board spells ") + run + (dir == 1 ? " across" : " down") +
-                                                " at row " + std::to_string(r) + ", column " + std::to_string(c) +
-                                                ", which is no board word there (words touch)"});
-            }
-    }
-    // One connected crossword.
-    int cells = 0;
-    int startR = 0, startC = 0;
+}
+
+// Every run of two or more letters in one direction is one placed word.
+void CheckRuns(const std::vector<Placement>& words, const Grid& g, const std::vector<bool>& inside, int dir,
+               std::vector<BoardProblem>& problems) {
+    int dr, dc;
+    Step(dir, dr, dc);
+    for (int r = 1; r <= kGridRows; ++r)
+        for (int c = 1; c <= kGridCols; ++c) {
+            if (!g.cell[r][c] || g.At(r - dr, c - dc)) continue;   // not the start of a run
+            std::string run;
+            for (int rr = r, cc = c; g.At(rr, cc); rr += dr, cc += dc) run += g.cell[rr][cc];
+            if (run.size() < 2) continue;
+            bool matched = false;
+            for (size_t i = 0; i < words.size(); ++i)
+                matched = matched || (inside[i] && words[i].dir == dir && words[i].row == r && words[i].col == c &&
+                                      words[i].word.size() == run.size());
+            if (!matched)
+                problems.push_back({-1, std::string("the board spells ") + run + (dir == 1 ? " across" : " down") +
+                                            " at row " + std::to_string(r) + ", column " + std::to_string(c) +
+                                            ", which is no board word there (words touch)"});
+        }
+}
+
+// All letters of the grid reached from one of them.
+bool Connected(const Grid& g) {
+    int cells = 0, startR = 0, startC = 0;
     for (int r = 1; r <= kGridRows; ++r)
         for (int c = 1; c <= kGridCols; ++c)
             if (g.cell[r][c]) {
                 ++cells;
                 if (!startR) startR = r, startC = c;
             }
-    if (cells) {
-        bool seen[kGridRows + 2][kGridCols + 2] = {};
-        std::vector<std::pair<int, int>> todo = {{startR, startC}};
-        seen[startR][startC] = true;
-        int reached = 0;
-        while (!todo.empty()) {
-            auto [r, c] = todo.back();
-            todo.pop_back();
-            ++reached;
-            const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-            for (auto& s : d) {
-                int nr = r + s[0], nc = c + s[1];
-                if (g.At(nr, nc) && !seen[nr][nc]) {
-                    seen[nr][nc] = true;
-                    todo.push_back({nr, nc});
-                }
+    if (!cells) return true;
+    bool seen[kGridRows + 2][kGridCols + 2] = {};
+    std::vector<std::pair<int, int>> todo = {{startR, startC}};
+    seen[startR][startC] = true;
+    int reached = 0;
+    while (!todo.empty()) {
+        auto [r, c] = todo.back();
+        todo.pop_back();
+        ++reached;
+        const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (auto& s : d) {
+            int nr = r + s[0], nc = c + s[1];
+            if (g.At(nr, nc) && !seen[nr][nc]) {
+                seen[nr][nc] = true;
+                todo.push_back({nr, nc});
             }
         }
-        if (reached != cells) problems.push_back({-1, "the board words do not form one connected crossword"});
     }
+    return reached == cells;
+}
+
+}  // namespace
+
+std::vector<BoardProblem> CheckBoard(const std::vector<Placement>& words) {
+    std::vector<BoardProblem> problems;
+    Grid g;
+    std::vector<bool> inside(words.size(), false);
+    PlaceChecked(words, g, inside, problems);
+    for (int dir = 1; dir <= 2; ++dir) CheckRuns(words, g, inside, dir, problems);
+    if (!Connected(g)) problems.push_back({-1, "the board words do not form one connected crossword"});
     return problems;
 }

@@ -29,14 +29,17 @@ const char* const kUsage =
     "         directory whose PICDATA and patdata pictures the boards may use.\n"
     "check    reports every problem of the files or pack folders as file:line: problem\n"
     "         and exits with 1 when there is any.  --game is where icons, PICDATA and\n"
-    "         patdata are (default: the folder above the pack).  --no-words skips the\n"
-    "         checks against the word lists.\n"
-    "words    lists what each key word spells: (B) may stand on a board, (U) uncommon.\n"
+    "         patdata are (default: the folder above the pack, else the built game\n"
+    "         directory, else the installed game; it says which).  --no-words skips\n"
+    "         the checks against the word lists.\n"
+    "words    lists what each key word spells: (B) may stand on a board, (U) uncommon,\n"
+    "         (X) never accepted.\n"
     "\n"
     "word-list options:\n"
     "  --scowl FOLDER           SCOWL's lists (default /usr/share/dict/scowl)\n"
     "  --never-accepted FILE    words no puzzle accepts (default: the maker's own list)\n"
-    "  --never-on-board FILE    words kept to the bag (default: the maker's own list)\n";
+    "  --never-on-board FILE    words kept to the bag (default: the maker's own list)\n"
+    "  --sensitive-keys FILE    words never chosen as key words (default: the maker's own list)\n";
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "qvmaker: %s\n", problem.c_str());
@@ -50,25 +53,34 @@ std::string Upper(std::string s) {
     return s;
 }
 
+// The directory of the running program.
+std::string ExeDir() {
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return ".";
+    exe[n] = '\0';
+    std::string dir(exe);
+    return dir.substr(0, dir.rfind('/'));
+}
+
 // The maker's own word lists: beside the installed program
 // (PREFIX/share/qvmaker), else in the source tree it was built from.
 std::string OwnList(const char* name) {
-    char exe[4096];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = '\0';
-        std::string dir(exe);
-        dir = dir.substr(0, dir.rfind('/'));
-        std::string installed = dir + "/../share/qvmaker/" + name;
-        if (access(installed.c_str(), R_OK) == 0) return installed;
-    }
+    std::string installed = ExeDir() + "/../share/qvmaker/" + name;
+    if (access(installed.c_str(), R_OK) == 0) return installed;
     return std::string(QV_MAKER_DIR) + "/" + name;
 }
+
+// Where the game's pictures are when no --game is given: the game directory
+// of the build this qvmaker belongs to, or the installed game's data.
+std::string BuiltGameDir() { return QV_BUILT_GAME_DIR; }
+std::string InstalledGameDir() { return ExeDir() + "/../share/games/quorvel"; }
 
 struct Args {
     std::string scowl = "/usr/share/dict/scowl";
     std::string neverAccepted = OwnList("never_accepted.txt");
     std::string neverOnBoard = OwnList("never_on_board.txt");
+    std::string sensitiveKeys = OwnList("sensitive_keys.txt");
     std::string plan, out, game;
     bool puzzlesGiven = false, noWords = false;
     MakeOptions make;
@@ -90,6 +102,7 @@ std::string ParseArgs(int argc, char** argv, Args& a) {
         if (s == "--scowl") problem = need(a.scowl);
         else if (s == "--never-accepted") problem = need(a.neverAccepted);
         else if (s == "--never-on-board") problem = need(a.neverOnBoard);
+        else if (s == "--sensitive-keys") problem = need(a.sensitiveKeys);
         else if (s == "--plan") problem = need(a.plan);
         else if (s == "--out") problem = need(a.out);
         else if (s == "--game") problem = need(a.game);
@@ -132,6 +145,10 @@ bool LoadWords(const Args& a, WordLists& lists, WordIndex& index) {
     }
     if (!ReadWordList(a.neverOnBoard, lists.neverOnBoard)) {
         std::fprintf(stderr, "qvmaker: cannot read the never-on-board list \"%s\"\n", a.neverOnBoard.c_str());
+        return false;
+    }
+    if (!ReadWordList(a.sensitiveKeys, lists.sensitiveKeys)) {
+        std::fprintf(stderr, "qvmaker: cannot read the sensitive-keys list \"%s\"\n", a.sensitiveKeys.c_str());
         return false;
     }
     std::string why;
@@ -182,19 +199,26 @@ int Check(const Args& a) {
     WordIndex index;
     CheckOptions options;
     options.gameDir = a.game;
+    options.fallbackGameDirs = {BuiltGameDir(), InstalledGameDir()};
     if (!a.noWords) {
         if (!LoadWords(a, lists, index)) return 1;
         options.words = &index;
         options.lists = &lists;
     }
     CheckFigures f;
+    std::vector<std::string> looked;
+    std::error_code ec;
+    std::string first = a.rest[0];
+    std::filesystem::path pack = std::filesystem::absolute(first, ec);
+    if (!std::filesystem::is_directory(pack, ec)) pack = pack.parent_path();
+    std::printf("qvmaker: pictures from the game directory %s\n", FindGameDir(options, pack.lexically_normal(), looked).c_str());
     std::vector<Problem> problems = CheckPaths(a.rest, options, &f);
     for (const auto& p : problems) std::printf("%s\n", FormatProblem(p).c_str());
     if (options.words)
-        std::printf("qvmaker: %d puzzle%s: %d with a common word they do not accept (%d words), %d board words above "
-                    "SCOWL 35, %d with a look that fails\n",
+        std::printf("qvmaker: %d puzzle%s: %d with a common word they do not accept (%d words, %d of them never "
+                    "accepted), %d rarer words left out, %d board words above SCOWL 35, %d with a look that fails\n",
                     f.puzzles, f.puzzles == 1 ? "" : "s", f.puzzlesMissingCommonWords, f.missingCommonWords,
-                    f.boardWordsAbove35, f.puzzlesWithLookFaults);
+                    f.blockedCommonWords, f.rareWordsMissing, f.boardWordsAbove35, f.puzzlesWithLookFaults);
     else
         std::printf("qvmaker: %d puzzle%s: %d with a look that fails\n", f.puzzles, f.puzzles == 1 ? "" : "s",
                     f.puzzlesWithLookFaults);
@@ -215,7 +239,7 @@ int Words(const Args& a) {
         std::printf("%s:", Upper(key).c_str());
         for (int e : SubWords(index, Upper(key))) {
             const WordEntry& w = index.entries[e];
-            std::printf(" %s%s", w.word.c_str(), w.Boardable() ? "(B)" : w.common ? "" : "(U)");
+            std::printf(" %s%s", w.word.c_str(), w.blocked ? "(X)" : w.Boardable() ? "(B)" : w.common ? "" : "(U)");
         }
         std::printf("\n");
     }

@@ -18,6 +18,10 @@ namespace {
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
+// The pace of the most generous time limit: the time model's time and as
+// much again, and a half.
+constexpr double kSlowestPace = 2.5;
+
 int BoardLetters(const MadePuzzle& p) {
     int letters = 0;
     for (const auto& w : p.words)
@@ -27,15 +31,25 @@ int BoardLetters(const MadePuzzle& p) {
 
 }  // namespace
 
+std::vector<RatedWord> RatedBoard(const MadePuzzle& p) {
+    std::vector<RatedWord> out;
+    for (const auto& w : p.words)
+        if (w.kind != 'O') out.push_back({static_cast<int>(w.word.size()), w.size});
+    return out;
+}
+
 double RawDifficulty(const MadePuzzle& p) {
     int board = std::max(1, p.boardWords);
     double key = Clamp01((static_cast<double>(p.key.size()) - 4) / 3);
     double count = Clamp01((board - 4) / 14.0);
     double length = Clamp01((static_cast<double>(BoardLetters(p)) / board - 3) / 3);
     double time = 0, invalid = 0;
-    if (p.timeLimit != "N") time = Clamp01((45 - std::atof(p.timeLimit.c_str()) / board) / 30);
+    if (p.timeLimit != "N") {
+        double pace = std::atof(p.timeLimit.c_str()) / ModelSeconds(RatedBoard(p));
+        time = Clamp01((kSlowestPace - pace) / (kSlowestPace - 1));
+    }
     if (p.invalidLimit != "N") invalid = Clamp01((14 - std::atof(p.invalidLimit.c_str())) / 11);
-    return 0.15 * key + 0.30 * count + 0.15 * length + 0.10 * p.familiarity + 0.18 * time + 0.12 * invalid;
+    return 0.15 * key + 0.25 * count + 0.15 * length + 0.15 * p.familiarity + 0.18 * time + 0.12 * invalid;
 }
 
 int DifficultyFromRaw(double raw) {
@@ -47,29 +61,86 @@ int DifficultyFromRaw(double raw) {
 
 int RateDifficulty(const MadePuzzle& p) { return DifficultyFromRaw(RawDifficulty(p)); }
 
+namespace {
+
+// Board candidates in a chance order, then the short familiar words first
+// (early puzzles) or the long ones first; then the rarer words (SCOWL size
+// 35) taken in among the others at the share the request asks for.
+void OrderCandidates(const WordIndex& index, const BoardRequest& request, Rng& rng, std::vector<std::string>& candidates) {
+    for (size_t i = candidates.size(); i > 1; --i) std::swap(candidates[i - 1], candidates[rng.Below(static_cast<int>(i))]);
+    auto sizeOf = [&](const std::string& w) { return index.entries[index.byWord.at(w)].size; };
+    if (request.shortFirst)
+        std::stable_sort(candidates.begin(), candidates.end(), [&](const std::string& a, const std::string& b) {
+            if (sizeOf(a) != sizeOf(b)) return sizeOf(a) < sizeOf(b);
+            return a.size() < b.size();
+        });
+    else
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::vector<std::string> familiar, rare;
+    for (auto& w : candidates) (sizeOf(w) > 20 ? rare : familiar).push_back(std::move(w));
+    candidates.clear();
+    size_t f = 0, r = 0;
+    while (f < familiar.size() || r < rare.size()) {
+        double placed = static_cast<double>(candidates.size()) + 1;   // the key counts as familiar
+        bool takeRare = r < rare.size() && (f >= familiar.size() || r < request.rareShare * (placed + 1));
+        candidates.push_back(takeRare ? rare[r++] : familiar[f++]);
+    }
+}
+
+// Why the word cannot be a key ("" when it can).
+std::string KeyRefused(const WordIndex& index, const std::string& key) {
+    if (key.size() < 4 || key.size() > 7) return "a key word has 4 to 7 letters";
+    auto it = index.byWord.find(key);
+    if (it == index.byWord.end()) return "it is in none of the word lists";
+    const WordEntry& e = index.entries[it->second];
+    if (e.sensitiveKey) return "it is on the sensitive-keys list";
+    if (e.boardBanned) return "it is on the never-on-board list";
+    if (e.blocked) return "it is on the never-accepted list";
+    if (e.oddForm) return "it is an inflection no editor would put on a board";
+    if (!e.common) return "it is not a common word (SCOWL size " + std::to_string(e.size) + ")";
+    if (!e.Boardable()) return "it is not the American spelling boards use";
+    return "";
+}
+
+// The bag: every word a player may expect that is not on the board, then
+// the less common ones while there is room; longest first.
+std::vector<MadeWord> BagOf(const WordIndex& index, const std::vector<int>& sub, const std::set<std::string>& onBoard,
+                            int boardWords) {
+    std::vector<MadeWord> bag;
+    for (int e : sub) {
+        const WordEntry& w = index.entries[e];
+        if (w.MustAccept() && !onBoard.count(w.word)) bag.push_back({w.word, 'O', w.common, 0, 0, 0, w.size});
+    }
+    std::vector<int> rare;
+    for (int e : sub)
+        if (!index.entries[e].MustAccept() && index.entries[e].Acceptable()) rare.push_back(e);
+    std::stable_sort(rare.begin(), rare.end(),
+                     [&](int a, int b) { return index.entries[a].size < index.entries[b].size; });
+    for (int e : rare) {
+        if (boardWords + static_cast<int>(bag.size()) >= kMaxWords) break;
+        bag.push_back({index.entries[e].word, 'O', false, 0, 0, 0, index.entries[e].size});
+    }
+    std::sort(bag.begin(), bag.end(), [](const MadeWord& a, const MadeWord& b) {
+        if (a.word.size() != b.word.size()) return a.word.size() > b.word.size();
+        return a.word < b.word;
+    });
+    return bag;
+}
+
+}  // namespace
+
 bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardRequest& request, Rng& rng,
                 MadePuzzle& out, std::string& whyNot) {
-    if (key.size() < 4 || key.size() > 7) {
-        whyNot = "a key word has 4 to 7 letters";
-        return false;
-    }
-    auto it = index.byWord.find(key);
-    if (it == index.byWord.end()) {
-        whyNot = "it is in none of the word lists";
-        return false;
-    }
-    const WordEntry& keyEntry = index.entries[it->second];
-    if (!keyEntry.Boardable()) {
-        whyNot = keyEntry.boardBanned ? "it is on the never-on-board list"
-                 : keyEntry.oddForm   ? "it is an inflection no editor would put on a board"
-                                      : "it is not a common word (SCOWL size " + std::to_string(keyEntry.size) + ")";
-        return false;
-    }
+    whyNot = KeyRefused(index, key);
+    if (!whyNot.empty()) return false;
     std::vector<int> sub = SubWords(index, key);
     int mustAccept = 0;
+    bool spellsBlocked = false;
     std::vector<std::string> candidates;
     for (int e : sub) {
         const WordEntry& w = index.entries[e];
+        spellsBlocked = spellsBlocked || w.blocked;
         if (w.MustAccept()) ++mustAccept;
         if (w.word != key && w.Boardable() && w.size <= request.sizeCap) candidates.push_back(w.word);
     }
@@ -83,18 +154,7 @@ bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardReque
                  " other words a board may hold (3 or more are needed)";
         return false;
     }
-    // Board candidates in a chance order, then the short familiar words first
-    // (early puzzles) or the long ones first.
-    for (size_t i = candidates.size(); i > 1; --i) std::swap(candidates[i - 1], candidates[rng.Below(static_cast<int>(i))]);
-    auto sizeOf = [&](const std::string& w) { return index.entries[index.byWord.at(w)].size; };
-    if (request.shortFirst)
-        std::stable_sort(candidates.begin(), candidates.end(), [&](const std::string& a, const std::string& b) {
-            if (sizeOf(a) != sizeOf(b)) return sizeOf(a) < sizeOf(b);
-            return a.size() < b.size();
-        });
-    else
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    OrderCandidates(index, request, rng, candidates);
     std::vector<Placement> board = LayOutBoard(key, candidates, request.target, rng);
     if (board.size() < 4) {
         whyNot = "its board holds only " + std::to_string(board.size()) + " crossing words (4 or more are needed)";
@@ -103,38 +163,20 @@ bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardReque
 
     out = MadePuzzle{};
     out.key = key;
+    out.spellsBlocked = spellsBlocked;
     int kindMode = rng.Below(6);   // 0-3 all P, 4 P and X by turns, 5 all X
     std::set<std::string> onBoard;
     double familiar = 0;
     for (size_t i = 0; i < board.size(); ++i) {
         const Placement& p = board[i];
         char kind = i == 0 ? 'K' : (kindMode == 5 || (kindMode == 4 && i % 2 == 0)) ? 'X' : 'P';
-        out.words.push_back({p.word, kind, true, p.row, p.col, p.dir});
+        int size = index.entries[index.byWord.at(p.word)].size;
+        out.words.push_back({p.word, kind, true, p.row, p.col, p.dir, size});
         onBoard.insert(p.word);
-        int size = sizeOf(p.word);
         familiar += size <= 10 ? 0.0 : size <= 20 ? 0.5 : 1.0;
     }
     out.familiarity = familiar / static_cast<double>(board.size());
-    // The bag: every word a player may expect, then the less common ones
-    // while there is room.
-    std::vector<MadeWord> bag;
-    for (int e : sub) {
-        const WordEntry& w = index.entries[e];
-        if (w.MustAccept() && !onBoard.count(w.word)) bag.push_back({w.word, 'O', w.common, 0, 0, 0});
-    }
-    std::vector<int> rare;
-    for (int e : sub)
-        if (!index.entries[e].MustAccept()) rare.push_back(e);
-    std::stable_sort(rare.begin(), rare.end(),
-                     [&](int a, int b) { return index.entries[a].size < index.entries[b].size; });
-    for (int e : rare) {
-        if (static_cast<int>(out.words.size() + bag.size()) >= kMaxWords) break;
-        bag.push_back({index.entries[e].word, 'O', false, 0, 0, 0});
-    }
-    std::sort(bag.begin(), bag.end(), [](const MadeWord& a, const MadeWord& b) {
-        if (a.word.size() != b.word.size()) return a.word.size() > b.word.size();
-        return a.word < b.word;
-    });
+    std::vector<MadeWord> bag = BagOf(index, sub, onBoard, static_cast<int>(out.words.size()));
     out.boardWords = static_cast<int>(out.words.size());
     out.bagWords = static_cast<int>(bag.size());
     for (const auto& w : bag) out.uncommonWords += w.common ? 0 : 1;
@@ -312,9 +354,9 @@ void ChooseLook(MadePuzzle& p, Rng& rng, Art& art) {
         std::snprintf(style, sizeof style, "%02d%d0%d%d%d%d%d%d", back, boardColour, accent, frame, rack, pref, scheme,
                       border);
         StyleSettings settings = ReadStyleLine(style);
-        if (attempt < 200 && !LookFaults(settings, picture, pattern, board, art.files).empty()) continue;
-        if (attempt >= 200) {   // a look that always works: grey board, white key cells, cyan P cells
-            std::snprintf(style, sizeof style, "01%d0%d%d%d%d%d%d", 2, 3, 1, rack, 1, 4, border);
+        if (attempt < 600 && !LookFaults(settings, picture, pattern, board, art.files).empty()) continue;
+        if (attempt >= 600) {   // a look that always works: light grey cells on a red board, black letters
+            std::snprintf(style, sizeof style, "00%d0%d%d%d%d%d%d", 2, 3, 3, rack, 1, 5, border);
             pattern = picture = "N";
         }
         p.style = style;
@@ -324,18 +366,18 @@ void ChooseLook(MadePuzzle& p, Rng& rng, Art& art) {
     }
 }
 
-// The limits of one puzzle: seconds per board word (0: no time limit) and
-// invalid words allowed (0: no limit).
+// The limits of one puzzle: the pace of its time limit against the time
+// model (0: no time limit) and the invalid words allowed (0: no limit).
 struct Limits {
-    double perWord = 0;
+    double pace = 0;
     int invalid = 0;
 };
 
 void ApplyLimits(MadePuzzle& p, const Limits& l) {
     p.timeLimit = "N";
     p.invalidLimit = "N";
-    if (l.perWord > 0) {
-        int secs = static_cast<int>(std::lround(20 + l.perWord * p.boardWords));
+    if (l.pace > 0) {
+        int secs = static_cast<int>(std::ceil(std::max(1.0, l.pace) * ModelSeconds(RatedBoard(p))));
         secs = std::max(60, (secs + 14) / 15 * 15);
         p.timeLimit = std::to_string(secs);
     }
@@ -343,35 +385,45 @@ void ApplyLimits(MadePuzzle& p, const Limits& l) {
     p.difficulty = RateDifficulty(p);
 }
 
-// What one tier of collections asks for: the difficulty it spans (raw), the
-// point of the collection from which each limit applies, and how the limits
-// tighten from there to its end.
+// What one tier of collections asks for: the point of the collection from
+// which each limit applies, and how the limits tighten from there to its
+// end.  The difficulty comes from the collection's place in the menu.
 struct Tier {
-    double lo, hi;
-    int boardFirst, boardLast;      // board words at the first and the last entry
     double timeFrom, invalidFrom;   // share of the collection; above 1: never
-    double perWordStart, perWordEnd;
-    double invalidStart, invalidEnd;
 };
-const Tier kTiers[5] = {
-    {0.00, 0.27, 4, 10, 2.0, 2.0, 0, 0, 0, 0},
-    {0.10, 0.45, 5, 13, 0.60, 0.30, 44, 34, 13, 10},
-    {0.24, 0.60, 7, 16, 0.35, 0.20, 42, 28, 12, 8},
-    {0.40, 0.77, 9, 18, 0.15, 0.10, 40, 22, 11, 6},
-    {0.55, 0.86, 11, 19, 0.00, 0.00, 36, 15, 9, 3},
-};
+const Tier kTiers[5] = {{2.0, 2.0}, {0.60, 0.30}, {0.00, 0.00}, {0.00, 0.00}, {0.00, 0.00}};
+
+// The limits tighten along the menu's ramp, so that a collection goes on
+// where the one before it ended: the pace from kSlowestPace down to 1, the
+// invalid words allowed from 12 down to 4.
+double PaceFor(double raw) { return std::clamp(kSlowestPace - (kSlowestPace - 1) * (raw - 0.2) / 0.66, 1.0, kSlowestPace); }
+int InvalidFor(double raw) { return std::clamp(static_cast<int>(std::lround(14 - 12 * raw)), 3, 12); }
+
+// The raw difficulty of the menu's first and last collection puzzles, and
+// the bend of the ramp between them: below 1 it climbs faster at first, so
+// that the first collections grow too.
+constexpr double kRampLow = 0.02, kRampHigh = 0.86, kRampBend = 0.75;
 
 struct Slot {
     int target = 0, lo = 0, hi = 0;   // difficulty wanted and the window it may fall in
+    int floor = 0;                    // the least difficulty the menu's ramp allows here
     double raw = 0;
     int board = 0;                    // board words wanted (0: as the difficulty asks)
     Limits limits;
 };
 
+// The share of board words from SCOWL size 35 a board of this raw
+// difficulty aims at: none in the gentle puzzles, then rising with it.
+double RareShareFor(double raw) { return Clamp01((raw - 0.30) / 0.55) * 0.40; }
+// How far a board's share of rarer words may stray from its aim, so that
+// no lucky board sets a step the next cannot follow.
+constexpr double kShareBand = 0.08, kMakerRise = 0.2;
+
 // The request for a board of a given raw difficulty.
 BoardRequest RequestFor(double raw, Rng& rng) {
     BoardRequest r;
-    r.sizeCap = raw < 0.12 ? 10 : raw < 0.40 ? 20 : 35;
+    r.rareShare = RareShareFor(raw);
+    r.sizeCap = raw < 0.12 ? 10 : r.rareShare > 0 ? 35 : 20;
     r.shortFirst = raw < 0.35;
     r.target = std::clamp(4 + static_cast<int>(std::lround(raw * 15)) + rng.Below(3) - 1, 4, 19);
     return r;
@@ -398,13 +450,15 @@ struct Maker {
     std::vector<std::string> givenKeys;
     std::map<std::string, std::string> givenWhy;   // key -> why it was not made
     std::map<std::string, int> givenMade;          // key -> index into made
+    std::vector<double> collectionLengths;         // mean board-word lengths of the collection puzzles so far
+    std::vector<std::pair<int, int>> collectionSpans;   // first and last difficulty of each collection made
 
     Maker(const WordIndex& i, const MakeOptions& o) : index(i), options(o), rng(SeededRng(o.seed)) {}
 
     void Pools() {
         for (const auto& e : index.entries) {
             size_t n = e.word.size();
-            if (n < 4 || n > 7 || !e.Boardable() || e.size > 20) continue;
+            if (n < 4 || n > 7 || !e.Boardable() || e.sensitiveKey || e.size > 20) continue;
             pool20[n].push_back(e.word);
             if (e.size <= 10) pool10[n].push_back(e.word);
         }
@@ -423,9 +477,13 @@ struct Maker {
     }
 
     // Why the puzzle may not join the pack ("" when it may): the same
-    // letters as a puzzle made before, or mostly the same board.
-    std::string Clash(const MadePuzzle& p) const {
+    // letters as a puzzle made before, much the same board, or, for a
+    // puzzle of a collection, a key that is the key of another collection
+    // puzzle and a letter or two.
+    std::string Clash(const MadePuzzle& p, bool inCollection = true) const {
         if (usedLetters.count(SortedLetters(p.key))) return "its letters are those of a key word already used";
+        for (const auto& other : made)
+            if (inCollection && KeyPlusLetters(other.key, p.key)) return "it is the key word " + other.key + " and a letter or two";
         std::map<int, int> shared;
         std::vector<std::string> mine = BoardWords(p);
         for (const auto& w : mine) {
@@ -435,8 +493,8 @@ struct Maker {
         }
         for (const auto& [other, n] : shared) {
             size_t smaller = std::min(mine.size(), static_cast<size_t>(made[other].boardWords));
-            if (static_cast<size_t>(n) * 2 > smaller)
-                return "its board is mostly the board of the puzzle of " + made[other].key;
+            if (static_cast<size_t>(n) * 5 >= smaller * 2)
+                return "40% or more of its board is the board of the puzzle of " + made[other].key;
         }
         return "";
     }
@@ -472,13 +530,84 @@ struct Maker {
         MadePuzzle puzzle;
     };
 
-    bool TryKey(const std::string& key, const Slot& slot, int minBoard, MadePuzzle& out, std::string& why, bool& hard,
-                Nearest& nearest) {
+    // What the puzzle before a place holds: a board no larger and a
+    // vocabulary the next one follows smoothly.
+    struct Previous {
+        int board = 0, difficulty = 0;
+        bool any = false;
+        Vocabulary vocabulary;
+        std::vector<double> lengths;   // the mean board-word lengths of the collection so far
+        std::vector<double> loads;     // the vocabulary loads of this collection's puzzles so far
+        // The mean of the last few of them, which the next keeps near.
+        double RecentLength() const {
+            size_t from = lengths.size() > 4 ? lengths.size() - 4 : 0;
+            double sum = 0;
+            for (size_t i = from; i < lengths.size(); ++i) sum += lengths[i];
+            return sum / static_cast<double>(lengths.size() - from);
+        }
+    };
+
+    // Why the made puzzle does not fit its place ("" when it does), and the
+    // board size to ask for next.
+    std::string Misfit(const MadePuzzle& p, const Slot& slot, const Previous& prev, int most, BoardRequest& request) const {
+        int minBoard = prev.board;
+        if (p.boardWords < minBoard) {
+            request.target = std::min(most, request.target + 1);
+            return "its board holds fewer words than the puzzle before it";
+        }
+        if (p.boardWords > most) {
+            request.target = std::max(minBoard, request.target - 1);
+            return "its board holds more words than its place";
+        }
+        if (p.difficulty < slot.lo) {
+            request.target = std::min(most, request.target + 1);
+            return "too easy for its place (difficulty " + std::to_string(p.difficulty) + ")";
+        }
+        if (p.difficulty > slot.hi) {
+            request.target = std::max(minBoard, request.target - 1);
+            return "too hard for its place (difficulty " + std::to_string(p.difficulty) + ")";
+        }
+        return "";
+    }
+
+    // Why the puzzle can take no place after `prev` whatever its board size
+    // ("" when it can): a key that spells a never-accepted word under an
+    // invalid-word limit, a vocabulary step too large, or a clash.
+    std::string Unfit(const MadePuzzle& p, const Slot& slot, const Previous& prev) const {
+        if (p.spellsBlocked && slot.limits.invalid > 0)
+            return "it spells a never-accepted word, and its place has an invalid-word limit";
+        Vocabulary v = VocabularyOf(RatedBoard(p));
+        double n = std::max(1, p.boardWords);
+        if (v.rareShare * n > (RareShareFor(slot.raw) + kShareBand) * n + 1) return "its board holds more rarer words than its place";
+        if (prev.any) {
+            std::string step = VocabularyStep(prev.vocabulary, v);
+            if (!step.empty()) return step;
+        }
+        // Rises kept small too and lengths near the recent ones (of the
+        // collection before, for a first puzzle), so that the next can follow.
+        if ((prev.any && v.rareShare > prev.vocabulary.rareShare + kMakerRise) ||
+            (!prev.lengths.empty() && std::abs(v.meanLength - prev.RecentLength()) > 0.22))
+            return "its vocabulary strays from the puzzles before it";
+        if (prev.loads.size() >= 2) {
+            double sum = 0;
+            for (double l : prev.loads) sum += l;
+            if (VocabularyLoad(v) < sum / static_cast<double>(prev.loads.size()) - 0.06)
+                return "its vocabulary falls below the collection's so far";
+        }
+        return Clash(p);
+    }
+
+    bool TryKey(const std::string& key, const Slot& slot, const Previous& prev, MadePuzzle& out, std::string& why,
+                bool& hard, Nearest& nearest) {
         BoardRequest request = RequestFor(slot.raw, rng);
+        // The vocabulary follows the puzzle before it.
+        if (prev.any && request.rareShare > 0)
+            request.rareShare = std::clamp(request.rareShare, prev.vocabulary.rareShare - kShareFall / 2,
+                                           prev.vocabulary.rareShare + kShareRise / 2);
         if (slot.board) request.target = slot.board;
-        request.target = std::max(request.target, minBoard);
+        request.target = std::max(request.target, prev.board);
         // The board may grow by two words over its plan, never shrink under the one before.
-        int most = slot.board ? std::max(minBoard, slot.board) + 2 : 19;
+        int most = slot.board ? std::max(prev.board, slot.board) + 2 : 19;
         hard = false;
         if (usedLetters.count(SortedLetters(key))) {
             why = "its letters are those of a key word already used";
@@ -488,77 +617,58 @@ struct Maker {
         for (int round = 0; round < 3; ++round) {
             MadePuzzle p;
             if (!MakePuzzle(index, key, request, rng, p, why)) {
-                hard = round == 0 && !index.byWord.count(key);
-                if (!hard) {
-                    // Also with every board word SCOWL calls common?
-                    BoardRequest wide = request;
-                    wide.sizeCap = 35;
-                    Rng spare = SeededRng(1);
-                    MadePuzzle probe;
-                    std::string probeWhy;
-                    hard = !MakePuzzle(index, key, wide, spare, probe, probeWhy);
-                    if (hard) why = probeWhy;
-                }
+                hard = round == 0 && KeyCannotServe(key, request, why);
                 return false;
             }
             ApplyLimits(p, slot.limits);
+            std::string unfit = Unfit(p, slot, prev);
+            if (!unfit.empty()) {
+                why = unfit;
+                continue;
+            }
             int distance = std::abs(p.difficulty - slot.target);
-            if (p.boardWords >= minBoard && p.boardWords <= most && p.difficulty >= nearest.floor && distance < nearest.distance &&
-                Clash(p).empty()) {
+            if (p.boardWords >= prev.board && p.boardWords <= most && p.difficulty >= nearest.floor &&
+                distance < nearest.distance) {
                 nearest.distance = distance;
                 nearest.puzzle = p;
             }
-            if (p.boardWords < minBoard) {
-                why = "its board holds fewer words than the puzzle before it";
-                request.target = std::min(most, request.target + 1);
-                continue;
-            }
-            if (p.boardWords > most) {
-                why = "its board holds more words than its place";
-                request.target = std::max(minBoard, request.target - 1);
-                continue;
-            }
-            if (p.difficulty < slot.lo) {
-                why = "too easy for its place (difficulty " + std::to_string(p.difficulty) + ")";
-                request.target = std::min(most, request.target + 1);
-                continue;
-            }
-            if (p.difficulty > slot.hi) {
-                why = "too hard for its place (difficulty " + std::to_string(p.difficulty) + ")";
-                request.target = std::max(minBoard, request.target - 1);
-                continue;
-            }
-            std::string clash = Clash(p);
-            if (!clash.empty()) {
-                why = clash;
-                return false;
-            }
+            why = Misfit(p, slot, prev, most, request);
+            if (!why.empty()) continue;
             out = std::move(p);
             return true;
         }
         return false;
     }
 
-    // Fills one collection of the plan; false with the reason when a place
-    // cannot be filled.
-    bool FillCollection(const PlanCollection& pc, std::vector<int>& members, std::string& whyNot) {
-        const Tier& t = kTiers[std::clamp(pc.tier, 0, 4)];
+    // True when the key can make no puzzle at all, not even with every board
+    // word SCOWL calls common (`why` then says why).
+    bool KeyCannotServe(const std::string& key, const BoardRequest& request, std::string& why) const {
+        if (!index.byWord.count(key)) return true;
+        BoardRequest wide = request;
+        wide.sizeCap = 35;
+        Rng spare = SeededRng(1);
+        MadePuzzle probe;
+        std::string probeWhy;
+        if (MakePuzzle(index, key, wide, spare, probe, probeWhy)) return false;
+        why = probeWhy;
+        return true;
+    }
+
+    // Where the limits of a collection begin (entry index from 0), moved to
+    // agree with its messages; false with the reason when its messages
+    // promise what no puzzle can keep.
+    bool LimitStarts(const PlanCollection& pc, const Tier& t, int& timeFrom, int& invalidFrom, std::string& whyNot) const {
         int n = pc.size;
-        // Where the limits begin, moved to agree with the messages.
-        int timeFrom = static_cast<int>(std::ceil(t.timeFrom * (n - 1)));
-        int invalidFrom = static_cast<int>(std::ceil(t.invalidFrom * (n - 1)));
-        timeFrom = std::min(timeFrom, n);
-        invalidFrom = std::min(invalidFrom, n);
+        timeFrom = std::min(n, static_cast<int>(std::ceil(t.timeFrom * (n - 1))));
+        invalidFrom = std::min(n, static_cast<int>(std::ceil(t.invalidFrom * (n - 1))));
+        auto move = [](int claim, int k, int& from) {
+            if (claim == 1 && from > k) from = k;
+            if (claim == -1 && from <= k) from = k + 1;
+        };
         for (const auto& [entry, message] : pc.messages) {
             MessageClaims c = ReadMessageClaims(message);
-            int k = entry - 1;
-            auto move = [&](int claim, int& from, const char* what) {
-                if (claim == 1 && from > k) from = k;
-                if (claim == -1 && from <= k) from = k + 1;
-                (void)what;
-            };
-            move(c.clock, timeFrom, "time");
-            move(c.invalid, invalidFrom, "invalid");
+            move(c.clock, entry - 1, timeFrom);
+            move(c.invalid, entry - 1, invalidFrom);
         }
         for (const auto& [entry, message] : pc.messages) {
             MessageClaims c = ReadMessageClaims(message);
@@ -579,85 +689,104 @@ struct Maker {
                 return false;
             }
         }
-        // Distinct difficulties spread evenly over the tier's span.
-        int dLo = DifficultyFromRaw(t.lo), dHi = DifficultyFromRaw(t.hi);
+        return true;
+    }
+
+    // The places of a collection that spans raw difficulties lo to hi: the
+    // difficulties spread evenly over the span, never falling, the board
+    // growing with them and the limits of the tier from where they begin.
+    static std::vector<Slot> PlanSlots(double lo, double hi, int n, int timeFrom, int invalidFrom) {
+        int dLo = DifficultyFromRaw(lo), dHi = DifficultyFromRaw(hi);
         std::vector<int> allowed;
-        for (int d = dLo; d <= 98; ++d)
-            if (DifficultyAgrees(d) && (d <= dHi || static_cast<int>(allowed.size()) < n)) allowed.push_back(d);
-        bool strict = static_cast<int>(allowed.size()) >= n;
+        for (int d = dLo; d <= dHi; ++d)
+            if (DifficultyAgrees(d)) allowed.push_back(d);
         std::vector<Slot> slots(n);
         for (int k = 0; k < n; ++k) {
-            size_t at = n == 1 ? 0 : static_cast<size_t>(k) * (allowed.size() - 1) / static_cast<size_t>(n - 1);
-            slots[k].target = allowed[at];
+            Slot& s = slots[k];
             double at01 = n == 1 ? 0.0 : static_cast<double>(k) / (n - 1);
-            slots[k].raw = t.lo + (t.hi - t.lo) * at01;
-            slots[k].board = static_cast<int>(std::lround(t.boardFirst + (t.boardLast - t.boardFirst) * at01));
-            double u = 0;
-            if (k >= timeFrom) {
-                u = n - 1 > timeFrom ? static_cast<double>(k - timeFrom) / (n - 1 - timeFrom) : 1.0;
-                slots[k].limits.perWord = t.perWordStart + (t.perWordEnd - t.perWordStart) * u;
+            s.target = allowed[static_cast<size_t>(std::lround(at01 * static_cast<double>(allowed.size() - 1)))];
+            s.raw = lo + (hi - lo) * at01;
+            s.board = std::clamp(4 + static_cast<int>(std::lround(s.raw * 15)), 4, 19);
+            if (k >= timeFrom) s.limits.pace = PaceFor(s.raw);
+            if (k >= invalidFrom) s.limits.invalid = InvalidFor(s.raw);
+        }
+        return slots;
+    }
+
+    // Fills one place: the given keys first, then keys drawn for it, its
+    // window widening as attempts fail; at the end the nearest puzzle tried.
+    bool FillSlot(Slot& s, int next, Previous& prev, std::vector<int>& members) {
+        std::vector<std::string> given;
+        for (const auto& g : givenKeys)
+            if (!givenMade.count(g)) given.push_back(g);
+        Nearest nearest;
+        nearest.floor = std::max(prev.difficulty, s.floor);
+        int attempts = static_cast<int>(given.size()) + (options.keysOnly ? 0 : 1500);
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            int slack = attempt / 100;
+            s.lo = std::max({prev.difficulty, s.floor, s.target - 1 - slack});
+            s.hi = std::max(s.lo, std::max(next, s.target) + slack / 2);
+            bool isGiven = attempt < static_cast<int>(given.size());
+            std::string key = isGiven ? given[attempt] : DrawKey(s.raw);
+            if (key.empty()) continue;
+            MadePuzzle p;
+            std::string why;
+            bool hard = false;
+            bool fits = TryKey(key, s, prev, p, why, hard, nearest);
+            if (!fits && attempt + 1 == attempts && nearest.distance < (1 << 30)) {
+                p = nearest.puzzle;   // the nearest to its place of all tried
+                isGiven = std::find(given.begin(), given.end(), p.key) != given.end();
+                fits = true;
             }
-            if (k >= invalidFrom) {
-                u = n - 1 > invalidFrom ? static_cast<double>(k - invalidFrom) / (n - 1 - invalidFrom) : 1.0;
-                slots[k].limits.invalid =
-                    static_cast<int>(std::lround(t.invalidStart + (t.invalidEnd - t.invalidStart) * u));
+            if (fits) {
+                ChooseLook(p, rng, art);
+                std::string madeKey = p.key;
+                int at = Add(std::move(p));
+                if (isGiven) givenMade[madeKey] = at;
+                members.push_back(at);
+                prev.board = made[at].boardWords;
+                prev.difficulty = made[at].difficulty;
+                prev.any = true;
+                prev.vocabulary = VocabularyOf(RatedBoard(made[at]));
+                prev.lengths.push_back(prev.vocabulary.meanLength);
+                collectionLengths.push_back(prev.vocabulary.meanLength);
+                prev.loads.push_back(VocabularyLoad(prev.vocabulary));
+                return true;
+            }
+            if (isGiven && hard) {
+                givenWhy[key] = why;   // it can make no puzzle at all
+                givenMade[key] = -1;
             }
         }
-        std::vector<std::string> keys;
-        int prevD = 0, prevB = 0;
+        return false;
+    }
+
+    // Fills one collection of the plan over the raw difficulties lo to hi;
+    // false with the reason when a place cannot be filled.
+    bool FillCollection(const PlanCollection& pc, double lo, double hi, std::vector<int>& members, std::string& whyNot) {
+        const Tier& t = kTiers[std::clamp(pc.tier, 0, 4)];
+        int n = pc.size, timeFrom = 0, invalidFrom = 0;
+        if (!LimitStarts(pc, t, timeFrom, invalidFrom, whyNot)) return false;
+        std::vector<Slot> slots = PlanSlots(lo, hi, n, timeFrom, invalidFrom);
+        // In menu order a collection starts no lower than the one before it
+        // started, nor far below where it ended, and ends no lower.
+        if (!collectionSpans.empty()) {
+            auto [first, last] = collectionSpans.back();
+            slots.front().floor = std::max(first, last - kRampOverlap);
+            slots.back().floor = std::max(slots.back().floor, last);
+        }
+        Previous prev;
+        prev.lengths = collectionLengths;
         for (int k = 0; k < n; ++k) {
-            Slot& s = slots[k];
-            int next = k + 1 < n ? slots[k + 1].target : s.target + 2;
-            // Given keys are tried first, once for each place.
-            std::vector<std::string> given;
-            for (const auto& g : givenKeys)
-                if (!givenMade.count(g)) given.push_back(g);
-            bool placed = false;
-            Nearest nearest;
-            nearest.floor = strict ? prevD + 1 : prevD;
-            int attempts = static_cast<int>(given.size()) + (options.keysOnly ? 0 : 600);
-            for (int attempt = 0; attempt < attempts && !placed; ++attempt) {
-                // The window widens as attempts fail.
-                int slack = attempt / 60;
-                s.lo = std::max(strict ? prevD + 1 : prevD, s.target - 1 - slack);
-                s.hi = std::max(s.lo, std::max(next - 1, s.target) + slack / 2);
-                bool isGiven = attempt < static_cast<int>(given.size());
-                std::string key = isGiven ? given[attempt] : DrawKey(s.raw);
-                if (key.empty()) continue;
-                bool related = false;
-                for (const auto& other : keys) related = related || KeyPlusLetters(other, key);
-                if (related) continue;
-                MadePuzzle p;
-                std::string why;
-                bool hard = false;
-                bool fits = TryKey(key, s, prevB, p, why, hard, nearest);
-                if (!fits && attempt + 1 == attempts && nearest.distance < (1 << 30)) {
-                    p = nearest.puzzle;   // the nearest to its place of all tried
-                    key = p.key;
-                    isGiven = std::find(given.begin(), given.end(), key) != given.end();
-                    fits = true;
-                }
-                if (fits) {
-                    ChooseLook(p, rng, art);
-                    int at = Add(std::move(p));
-                    if (isGiven) givenMade[key] = at;
-                    members.push_back(at);
-                    keys.push_back(key);
-                    prevD = made[at].difficulty;
-                    prevB = made[at].boardWords;
-                    placed = true;
-                } else if (isGiven && hard) {
-                    givenWhy[key] = why;   // it can make no puzzle at all
-                    givenMade[key] = -1;
-                }
+            int next = k + 1 < n ? slots[k + 1].target : slots[k].target + 1;
+            if (FillSlot(slots[k], next, prev, members)) {
+                if (k + 1 == n) collectionSpans.push_back({made[members.front()].difficulty, made[members.back()].difficulty});
+                continue;
             }
-            if (!placed) {
-                whyNot = "collection " + pc.base + " (plan line " + std::to_string(pc.line) + "): no puzzle of difficulty " +
-                         std::to_string(s.lo) + " to " + std::to_string(s.hi) + " could be made for entry " +
-                         std::to_string(k + 1) + " of " + std::to_string(n) +
-                         (options.keysOnly ? " from the given keys" : "");
-                return false;
-            }
+            whyNot = "collection " + pc.base + " (plan line " + std::to_string(pc.line) + "): no puzzle of difficulty " +
+                     std::to_string(slots[k].lo) + " to " + std::to_string(slots[k].hi) + " could be made for entry " +
+                     std::to_string(k + 1) + " of " + std::to_string(n) + (options.keysOnly ? " from the given keys" : "");
+            return false;
         }
         return true;
     }
@@ -673,15 +802,15 @@ struct Maker {
                 if (!given.empty()) return false;
                 continue;
             }
-            std::string clash = Clash(p);
+            std::string clash = Clash(p, false);
             if (!clash.empty()) {
                 why = clash;
                 if (!given.empty()) return false;
                 continue;
             }
             Limits l;
-            if (rng.Below(100) < static_cast<int>(raw * 90)) l.perWord = 45 - 30 * raw;
-            if (rng.Below(100) < static_cast<int>(raw * 80)) l.invalid = static_cast<int>(std::lround(12 - 9 * raw));
+            if (rng.Below(100) < static_cast<int>(raw * 90)) l.pace = PaceFor(raw);
+            if (rng.Below(100) < static_cast<int>(raw * 80) && !p.spellsBlocked) l.invalid = InvalidFor(raw);
             ApplyLimits(p, l);
             ChooseLook(p, rng, art);
             int at = Add(std::move(p));
@@ -705,15 +834,17 @@ bool WriteLines(const fs::path& path, const std::vector<std::string>& lines, std
 
 }  // namespace
 
-bool MakeSet(const WordIndex& index, const MakeOptions& options, MakeReport& report, std::string& whyNot) {
-    Maker m(index, options);
+namespace {
+
+// The plan to make: the given one, or one collection "My Puzzles" of the
+// puzzles asked for; false with the reason when it cannot be made.
+bool PlanToMake(const MakeOptions& options, std::vector<PlanCollection>& plan, int& planned, std::string& whyNot) {
     if (options.puzzles < 1 || options.puzzles > kMaxPuzzles) {
         whyNot = "the number of puzzles must be 1 to " + std::to_string(kMaxPuzzles);
         return false;
     }
-    std::vector<PlanCollection> plan = options.plan;
-    bool defaultPlan = plan.empty();
-    if (defaultPlan) {
+    plan = options.plan;
+    if (plan.empty()) {
         PlanCollection c;
         c.base = "MYPACK";
         c.title = "My Puzzles";
@@ -727,14 +858,17 @@ bool MakeSet(const WordIndex& index, const MakeOptions& options, MakeReport& rep
                  std::to_string(kMaxCollections);
         return false;
     }
-    int planned = 0;
+    planned = 0;
     for (const auto& c : plan) planned += c.size;
     if (planned > options.puzzles) {
-        whyNot = "the plan's collections hold " + std::to_string(planned) +
-                 " puzzles, more than the " + std::to_string(options.puzzles) +
-                 " to be made (make more puzzles or plan fewer)";
+        whyNot = "the plan's collections hold " + std::to_string(planned) + " puzzles, more than the " +
+                 std::to_string(options.puzzles) + " to be made (make more puzzles or plan fewer)";
         return false;
     }
+    return true;
+}
+
+void FindArt(Maker& m, const MakeOptions& options, MakeReport& report) {
     m.art.files.gameDir = options.gameDir;
     for (const char* p : kPatterns)
         if (m.art.files.Pattern(p)) m.art.patterns.push_back(p);
@@ -744,76 +878,89 @@ bool MakeSet(const WordIndex& index, const MakeOptions& options, MakeReport& rep
         report.lines.push_back("note: no board pictures or patterns found" +
                                std::string(options.gameDir.empty() ? " (no game directory given)" : " in " + options.gameDir) +
                                ": the boards are plain");
-    m.Pools();
-    for (const auto& k : options.keys)
-        if (std::find(m.givenKeys.begin(), m.givenKeys.end(), k) == m.givenKeys.end()) m.givenKeys.push_back(k);
+}
 
-    // With only given keys, each is made once; the collections then take
-    // them from the easiest on.
-    std::vector<std::vector<int>> members(plan.size());
-    if (options.keysOnly) {
-        for (const auto& k : m.givenKeys) {
-            std::string why;
-            if (!m.FreePuzzle(0.3, k, why)) m.givenWhy[k] = why;
+// With only given keys, each is made once; the collections then take them
+// from the easiest on.
+void MakeGivenOnly(Maker& m, std::vector<PlanCollection>& plan, bool defaultPlan, std::vector<std::vector<int>>& members) {
+    for (const auto& k : m.givenKeys) {
+        std::string why;
+        if (!m.FreePuzzle(0.3, k, why)) m.givenWhy[k] = why;
+    }
+    std::vector<int> order;
+    for (size_t i = 0; i < m.made.size(); ++i) order.push_back(static_cast<int>(i));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return m.made[a].difficulty < m.made[b].difficulty; });
+    size_t next = 0;
+    for (size_t c = 0; c < plan.size(); ++c) {
+        if (defaultPlan) plan[c].size = std::min(static_cast<int>(order.size()), kMaxCollectionEntries);
+        for (int e = 0; e < plan[c].size && next < order.size(); ++e) {
+            int at = order[next++];
+            members[c].push_back(at);
+            ApplyLimits(m.made[at], Limits{});
         }
-        std::vector<int> order;
-        for (size_t i = 0; i < m.made.size(); ++i) order.push_back(static_cast<int>(i));
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return m.made[a].difficulty < m.made[b].difficulty; });
-        size_t next = 0;
-        for (size_t c = 0; c < plan.size(); ++c) {
-            if (defaultPlan) plan[c].size = std::min(static_cast<int>(order.size()), kMaxCollectionEntries);
-            for (int e = 0; e < plan[c].size && next < order.size(); ++e) {
-                int at = order[next++];
-                members[c].push_back(at);
-                ApplyLimits(m.made[at], Limits{});
-            }
-        }
-    } else {
-        for (size_t c = 0; c < plan.size(); ++c)
-            if (!m.FillCollection(plan[c], members[c], whyNot)) return false;
-        // Given keys that found no place, then chance keys, for free play.
-        for (const auto& k : m.givenKeys) {
-            if (m.givenMade.count(k)) continue;
-            std::string why;
-            if (!m.FreePuzzle(0.3, k, why)) {
-                m.givenWhy[k] = why;
-                m.givenMade[k] = -1;
-            }
-        }
-        int free = options.puzzles - static_cast<int>(m.made.size());
-        for (int j = 0; j < free; ++j) {
-            std::string why;
-            if (!m.FreePuzzle(0.86 * (j + 0.5) / free, "", why)) break;
+        // Without their limits they are rated again: easiest first still.
+        std::stable_sort(members[c].begin(), members[c].end(),
+                         [&](int a, int b) { return m.made[a].difficulty < m.made[b].difficulty; });
+    }
+}
+
+// The collections in menu order continue one ramp of raw difficulty, each
+// taking the stretch its place and size give it (the ramp bent by
+// kRampBend); then the given keys that
+// found no place and chance keys, for free play.
+bool MakeCollections(Maker& m, const std::vector<PlanCollection>& plan, int planned, int puzzles,
+                     std::vector<std::vector<int>>& members, std::string& whyNot) {
+    int before = 0;
+    for (size_t c = 0; c < plan.size(); ++c) {
+        auto at = [&](int k) {
+            return kRampLow + (kRampHigh - kRampLow) * std::pow(static_cast<double>(k) / std::max(1, planned - 1), kRampBend);
+        };
+        if (!m.FillCollection(plan[c], at(before), at(before + plan[c].size - 1), members[c], whyNot)) return false;
+        before += plan[c].size;
+    }
+    for (const auto& k : m.givenKeys) {
+        if (m.givenMade.count(k)) continue;
+        std::string why;
+        if (!m.FreePuzzle(0.3, k, why)) {
+            m.givenWhy[k] = why;
+            m.givenMade[k] = -1;
         }
     }
+    int free = puzzles - static_cast<int>(m.made.size());
+    for (int j = 0; j < free; ++j) {
+        std::string why;
+        if (!m.FreePuzzle(0.86 * (j + 0.5) / free, "", why)) break;
+    }
+    return true;
+}
 
-    // A pack smaller than asked is not written; the reason is plain.
+// The reason a pack came out smaller than asked, with a line for each given key.
+std::string TooFew(Maker& m, const MakeOptions& options, int planned, MakeReport& report) {
     int madeCount = static_cast<int>(m.made.size());
-    int listed = 0;
-    for (const auto& mm : members) listed += static_cast<int>(mm.size());
-    if (madeCount < options.puzzles || (!defaultPlan && listed < planned)) {
-        std::string why = madeCount < options.puzzles
-                              ? "only " + std::to_string(madeCount) + " of the " + std::to_string(options.puzzles) +
-                                    " puzzles could be made"
-                              : "the plan's collections hold " + std::to_string(planned) + " puzzles but only " +
-                                    std::to_string(madeCount) + " could be made";
-        if (options.keysOnly) {
-            why += " from the " + std::to_string(m.givenKeys.size()) + " given key" + (m.givenKeys.size() == 1 ? "" : "s");
-            for (const auto& k : m.givenKeys)
-                if (m.givenWhy.count(k)) why += "; " + k + " was skipped: " + m.givenWhy[k];
-        } else {
-            why += " (the word lists hold too few key words of distinct letters for so many)";
-        }
-        for (const auto& k : m.givenKeys) {
-            auto it = m.givenMade.find(k);
-            if (it != m.givenMade.end() && it->second >= 0) report.lines.push_back("key " + k + ": made");
-            else report.lines.push_back("key " + k + ": skipped, " + (m.givenWhy.count(k) ? m.givenWhy[k] : "it made no puzzle"));
-        }
-        whyNot = why;
-        return false;
+    std::string why = madeCount < options.puzzles
+                          ? "only " + std::to_string(madeCount) + " of the " + std::to_string(options.puzzles) +
+                                " puzzles could be made"
+                          : "the plan's collections hold " + std::to_string(planned) + " puzzles but only " +
+                                std::to_string(madeCount) + " could be made";
+    if (options.keysOnly) {
+        why += " from the " + std::to_string(m.givenKeys.size()) + " given key" + (m.givenKeys.size() == 1 ? "" : "s");
+        for (const auto& k : m.givenKeys)
+            if (m.givenWhy.count(k)) why += "; " + k + " was skipped: " + m.givenWhy[k];
+    } else {
+        why += " (the word lists hold too few key words of distinct letters for so many)";
     }
+    for (const auto& k : m.givenKeys) {
+        auto it = m.givenMade.find(k);
+        if (it != m.givenMade.end() && it->second >= 0) report.lines.push_back("key " + k + ": made");
+        else report.lines.push_back("key " + k + ": skipped, " + (m.givenWhy.count(k) ? m.givenWhy[k] : "it made no puzzle"));
+    }
+    return why;
+}
 
-    // The index lists the puzzles from the easiest to the hardest.
+// File names from the easiest puzzle on, display names, and the report of
+// each given key; the order of the index is returned.
+std::vector<int> NamePuzzles(Maker& m, const std::vector<PlanCollection>& plan,
+                             const std::vector<std::vector<int>>& members, MakeReport& report) {
     std::vector<int> order(m.made.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return m.made[a].difficulty < m.made[b].difficulty; });
@@ -841,14 +988,17 @@ bool MakeSet(const WordIndex& index, const MakeOptions& options, MakeReport& rep
             report.lines.push_back("key " + k + ": skipped, " + (why == m.givenWhy.end() ? "it made no puzzle" : why->second));
         }
     }
+    return order;
+}
 
-    // The files: nothing is written into a folder that already holds a pack.
+// The files: nothing is written into a folder that already holds a pack.
+bool WritePack(const Maker& m, const MakeOptions& options, const std::vector<PlanCollection>& plan,
+               const std::vector<std::vector<int>>& members, const std::vector<int>& order, std::string& whyNot) {
     fs::path out = options.outFolder;
     std::error_code ec;
     fs::create_directories(out, ec);
     for (const auto& e : fs::directory_iterator(out, ec)) {
-        std::string ext = e.path().extension().string();
-        for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        std::string ext = LowerAscii(e.path().extension().string());
         if (ext == ".qvp" || ext == ".qvc" || ext == ".dat") {
             whyNot = out.string() + " already holds puzzle files (" + e.path().filename().string() +
                      "); make writes a pack only into an empty or new folder";
@@ -867,18 +1017,43 @@ bool MakeSet(const WordIndex& index, const MakeOptions& options, MakeReport& rep
     std::vector<std::string> cols;
     for (size_t c = 0; c < plan.size(); ++c) {
         const PlanCollection& pc = plan[c];
-        std::vector<int> entries = members[c];
         std::vector<std::string> lines = {pc.title + "|" + pc.author + "|" + pc.icon};
-        for (size_t k = 0; k < entries.size(); ++k) {
-            const MadePuzzle& p = m.made[entries[k]];
+        for (size_t k = 0; k < members[c].size(); ++k) {
+            const MadePuzzle& p = m.made[members[c][k]];
             std::string message;
             for (const auto& mm : pc.messages)
-                if (mm.first == static_cast<int>(k) + 1) message = mm.second;
+                if (mm.first == static_cast<int>(k) + 1) message = FillMessage(mm.second, p.invalidLimit);
             lines.push_back(p.fileName + "|" + p.name + "|" + message);
         }
         if (!WriteLines(out / (pc.base + ".qvc"), lines, whyNot)) return false;
         cols.push_back(pc.base);
     }
-    if (!WriteLines(out / "ALLCOL.DAT", cols, whyNot)) return false;
-    return true;
+    return WriteLines(out / "ALLCOL.DAT", cols, whyNot);
+}
+
+}  // namespace
+
+bool MakeSet(const WordIndex& index, const MakeOptions& options, MakeReport& report, std::string& whyNot) {
+    Maker m(index, options);
+    std::vector<PlanCollection> plan;
+    int planned = 0;
+    if (!PlanToMake(options, plan, planned, whyNot)) return false;
+    bool defaultPlan = options.plan.empty();
+    FindArt(m, options, report);
+    m.Pools();
+    for (const auto& k : options.keys)
+        if (std::find(m.givenKeys.begin(), m.givenKeys.end(), k) == m.givenKeys.end()) m.givenKeys.push_back(k);
+    std::vector<std::vector<int>> members(plan.size());
+    if (options.keysOnly) MakeGivenOnly(m, plan, defaultPlan, members);
+    else if (!MakeCollections(m, plan, planned, options.puzzles, members, whyNot)) return false;
+
+    // A pack smaller than asked is not written; the reason is plain.
+    int listed = 0;
+    for (const auto& mm : members) listed += static_cast<int>(mm.size());
+    if (static_cast<int>(m.made.size()) < options.puzzles || (!defaultPlan && listed < planned)) {
+        whyNot = TooFew(m, options, planned, report);
+        return false;
+    }
+    std::vector<int> order = NamePuzzles(m, plan, members, report);
+    return WritePack(m, options, plan, members, order, whyNot);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/qvmaker/layout.h"
+#include "tools/qvmaker/rules.h"
 #include "tools/qvmaker/visibility.h"
 #include "tools/qvmaker/words.h"
 
@@ -15,12 +16,14 @@ struct MadeWord {
     char kind = 'O';        // K, P, X or O
     bool common = true;
     int row = 0, col = 0, dir = 0;
+    int size = 10;          // SCOWL size
 };
 
 struct MadePuzzle {
     std::string key;
     std::vector<MadeWord> words;   // key first, then the other board words, then the bag
     int boardWords = 0, bagWords = 0, uncommonWords = 0;
+    bool spellsBlocked = false;    // the key spells a never-accepted word: no invalid-word limit
     double familiarity = 0;        // 0 every board word among SCOWL's most common, 1 all from size 35
     int difficulty = 0;
     // Header and style
@@ -29,8 +32,9 @@ struct MadePuzzle {
 };
 
 // What makes a puzzle hard to finish, 0 (easiest) to 1: the key word's
-// length, the number and length of the board words, how familiar they are,
-// and the time and invalid-word limits.  The bag plays no part.
+// length, the number and length of the board words, how rare they are, the
+// pace of the time limit against the time model and the invalid-word
+// limit.  The bag plays no part.
 double RawDifficulty(const MadePuzzle& p);
 // The difficulty written in the file: 1..24 (EASY), 35..65 (NORMAL) or
 // 67..98 (COMPLEX), rising with the raw value, so every screen shows the
@@ -43,7 +47,10 @@ struct BoardRequest {
     int target = 8;          // board words wanted, the key included
     int sizeCap = 35;        // board words from SCOWL sizes up to this
     bool shortFirst = false; // short familiar words first (early puzzles), else long ones
+    double rareShare = 0;    // the share of board words from SCOWL size 35 aimed at
 };
+// The board words of a made puzzle as the time model and the vocabulary see them.
+std::vector<RatedWord> RatedBoard(const MadePuzzle& p);
 
 // Builds the puzzle of one key word: the board and the bag, no look and no
 // limits yet.  False, with the reason, when the key is not a word a board

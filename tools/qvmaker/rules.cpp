@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <set>
 
 #include "tools/qvmaker/words.h"
@@ -83,6 +85,15 @@ MessageClaims ReadMessageClaims(const std::string& message) {
     } else if (Has(t, " invalid word") || Has(t, " wrong guess") || Has(t, " wrong word")) {
         c.invalid = 1;
     }
+    if (Has(t, " limits are tighter ") || Has(t, " tighter limits ")) c.clock = c.invalid = 1;
+    c.fewInvalid = Has(t, " a few invalid ") || Has(t, " only a few ");
+    for (size_t inv = t.find(" invalid word"); inv != std::string::npos && inv > 0; inv = t.find(" invalid word", inv + 1)) {
+        size_t start = t.rfind(' ', inv - 1);
+        int n = start == std::string::npos ? -1 : NumberWord(t.substr(start + 1, inv - start - 1));
+        if (n > 0) c.invalidCount = n;
+    }
+    c.longerKeys = Has(t, " longer key word");
+    c.hardest = Has(t, " hardest puzzles ");
     c.last = Has(t, " last one ") || Has(t, " last puzzle ") || Has(t, " final puzzle ") || Has(t, " very top ");
     // "twenty puzzles", "28 puzzles"
     size_t at = 0;
@@ -102,7 +113,7 @@ bool NearDuplicateBoards(const std::vector<std::string>& a, const std::vector<st
     size_t shared = 0;
     for (const auto& w : std::set<std::string>(b.begin(), b.end())) shared += sa.count(w);
     size_t smaller = std::min(sa.size(), std::set<std::string>(b.begin(), b.end()).size());
-    return smaller > 0 && shared * 2 > smaller;
+    return smaller > 0 && shared * 5 >= smaller * 2;
 }
 
 bool KeyPlusLetters(const std::string& a, const std::string& b) {
@@ -110,4 +121,45 @@ bool KeyPlusLetters(const std::string& a, const std::string& b) {
     const std::string& longer = a.size() < b.size() ? b : a;
     size_t extra = longer.size() - shorter.size();
     return extra >= 1 && extra <= 2 && SpelledFrom(shorter, longer);
+}
+
+std::string FillMessage(const std::string& message, const std::string& invalidLimit) {
+    std::string out = message;
+    const std::string mark = "{invalid}";
+    for (size_t at; (at = out.find(mark)) != std::string::npos;) out.replace(at, mark.size(), invalidLimit);
+    return out;
+}
+
+double RarityFactor(int scowlSize) { return scowlSize <= 10 ? 1.0 : scowlSize <= 20 ? 1.3 : 1.7; }
+
+double ModelSeconds(const std::vector<RatedWord>& board) {
+    double secs = kReadSeconds;
+    for (const auto& w : board) secs += (kWordSeconds + kLetterSeconds * w.letters) * RarityFactor(w.size);
+    return secs;
+}
+
+Vocabulary VocabularyOf(const std::vector<RatedWord>& board) {
+    Vocabulary v;
+    if (board.empty()) return v;
+    for (const auto& w : board) {
+        v.rareShare += w.size > 20 ? 1 : 0;
+        v.meanLength += w.letters;
+    }
+    v.rareShare /= static_cast<double>(board.size());
+    v.meanLength /= static_cast<double>(board.size());
+    return v;
+}
+
+std::string VocabularyStep(const Vocabulary& before, const Vocabulary& next) {
+    auto pct = [](double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; };
+    if (next.rareShare > before.rareShare + kShareRise + 1e-9 || next.rareShare < before.rareShare - kShareFall - 1e-9)
+        return "the share of board words from SCOWL size 35 jumps from " + pct(before.rareShare) + " to " +
+               pct(next.rareShare);
+    if (next.meanLength < before.meanLength - kLengthFall - 1e-9) {
+        char text[96];
+        std::snprintf(text, sizeof text, "the board words' mean length falls from %.2f to %.2f letters", before.meanLength,
+                      next.meanLength);
+        return text;
+    }
+    return "";
 }

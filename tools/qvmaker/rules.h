@@ -33,10 +33,49 @@ struct MessageClaims {
     int invalid = 0;     // the same for the invalid-word limit
     bool last = false;   // the puzzle is the collection's last
     int puzzles = 0;     // the collection holds this many puzzles (0: not said)
+    bool fewInvalid = false;   // "a few invalid words": the limit is kFewInvalid or less
+    int invalidCount = 0;      // "allows 6 invalid words": the limit is that (0: not said)
+    bool longerKeys = false;   // the collection's key words are longer than the one's before it
+    bool hardest = false;      // the collection holds the hardest puzzles of the pack
 };
+constexpr int kFewInvalid = 5;
+// The message with the puzzle's figures written in: "{invalid}" becomes
+// its invalid-word limit.
+std::string FillMessage(const std::string& message, const std::string& invalidLimit);
+
+// What a time limit assumes: a player who knows the words takes
+// kReadSeconds to take in the board, then for each board word kWordSeconds
+// and kLetterSeconds a letter, times the word's rarity factor (1 for SCOWL
+// size 10, 1.3 for size 20, 1.7 for size 35 and above).  A limit is that
+// time times its pace, and a pace is never below 1.
+constexpr double kReadSeconds = 20, kWordSeconds = 4, kLetterSeconds = 2.5;
+struct RatedWord {
+    int letters = 0;
+    int size = 10;   // the word's SCOWL size
+};
+double RarityFactor(int scowlSize);
+double ModelSeconds(const std::vector<RatedWord>& board);
+
+// The vocabulary of a board, which rises smoothly through a collection: the
+// share of its words SCOWL lists only from size 35, and their mean length.
+// From one puzzle to the next the share rises by at most kShareRise and
+// falls by at most kShareFall, the mean length falls by at most kLengthFall.
+struct Vocabulary {
+    double rareShare = 0, meanLength = 0;
+};
+Vocabulary VocabularyOf(const std::vector<RatedWord>& board);
+// One figure for how demanding a vocabulary is: the mean length, a rarer
+// word counting as two letters more.  Over a collection it does not fall.
+inline double VocabularyLoad(const Vocabulary& v) { return v.meanLength + 2 * v.rareShare; }
+constexpr double kShareRise = 0.30, kShareFall = 0.20, kLengthFall = 0.5;
+// In menu order a collection starts no more than this below the last
+// difficulty of the one before it.
+constexpr int kRampOverlap = 8;
+// Why `next` cannot follow `before` in a collection ("" when it can).
+std::string VocabularyStep(const Vocabulary& before, const Vocabulary& next);
 MessageClaims ReadMessageClaims(const std::string& message);
 
-// Board word lists (any order) that are mostly the same: more than half of
+// Board word lists (any order) that are too much the same: 40% or more of
 // the smaller one is in the other.
 bool NearDuplicateBoards(const std::vector<std::string>& a, const std::vector<std::string>& b);
 // A key that is the other key plus one or two letters (in any order).

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "machine/screen.h"
@@ -53,6 +55,9 @@ const ImageBlock* ArtFiles::Load(const std::string& folder, const std::string& f
 const ImageBlock* ArtFiles::Picture(const std::string& name) { return Load("PICDATA", name + ".pic", kPictureCapacity); }
 const ImageBlock* ArtFiles::Pattern(const std::string& name) { return Load("patdata", name + ".cgf", kLocalIconCapacity); }
 bool ArtFiles::HasIcon(const std::string& name) { return !Find("icons", name + ".CGF").empty(); }
+const ImageBlock* ArtFiles::GameIcon(int n) {
+    return Load("assets", "16x16_" + std::to_string(n) + ".cg3", kIconCapacity);
+}
 
 int ChooseBoardStyle(const std::string& pattern, int pref, const std::string& picture) {
     bool pat = !NameAbsent(pattern), pic = !NameAbsent(picture);
@@ -72,6 +77,80 @@ bool Distinct(uint32_t a, uint32_t b) {
     double dg = static_cast<int>((a >> 8) & 255) - static_cast<int>((b >> 8) & 255);
     double db = static_cast<int>(a & 255) - static_cast<int>(b & 255);
     return std::sqrt(2 * dr * dr + 4 * dg * dg + 3 * db * db) >= 100;
+}
+
+namespace {
+
+double Linear(int channel) {
+    double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+int Encoded(double linear) {
+    linear = std::clamp(linear, 0.0, 1.0);
+    double v = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    return static_cast<int>(std::lround(v * 255));
+}
+
+double Luminance(uint32_t rgb) {
+    return 0.2126 * Linear((rgb >> 16) & 255) + 0.7152 * Linear((rgb >> 8) & 255) + 0.0722 * Linear(rgb & 255);
+}
+
+// Machado, Oliveira and Fernandes (2009), severity 1.0, on linear RGB.
+const double kDichromacy[3][3][3] = {
+    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}},
+    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}},
+    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}},
+};
+
+}  // namespace
+
+double ContrastRatio(uint32_t a, uint32_t b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const char* VisionName(int vision) {
+    static const char* const kNames[] = {"normal vision", "protanopia", "deuteranopia", "tritanopia"};
+    return vision >= 0 && vision < kVisions ? kNames[vision] : "?";
+}
+
+uint32_t SeenAs(uint32_t rgb, int vision) {
+    if (vision <= kNormalVision || vision >= kVisions) return rgb;
+    const double(&m)[3][3] = kDichromacy[vision - 1];
+    double in[3] = {Linear((rgb >> 16) & 255), Linear((rgb >> 8) & 255), Linear(rgb & 255)};
+    uint32_t out = 0;
+    for (int row = 0; row < 3; ++row)
+        out = (out << 8) | static_cast<uint32_t>(Encoded(m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2]));
+    return out;
+}
+
+bool ApartForAll(uint32_t a, uint32_t b, int* merged) {
+    for (int v = 0; v < kVisions; ++v)
+        if (!Distinct(SeenAs(a, v), SeenAs(b, v))) {
+            if (merged) *merged = v;
+            return false;
+        }
+    if (merged) *merged = kNormalVision;
+    return true;
+}
+
+bool StandsApart(uint32_t a, uint32_t b, int vision) {
+    if (vision == kNormalVision) return ContrastRatio(a, b) >= kLetterContrast;
+    return Distinct(SeenAs(a, vision), SeenAs(b, vision));
+}
+
+double ShareStandingApart(int cx, int cy, uint32_t fill, int vision, const std::function<uint32_t(int, int)>& shown,
+                          const std::vector<uint8_t>& covered) {
+    int around = 0, differ = 0;
+    for (int y = cy - 2; y <= cy + 16; ++y)
+        for (int x = cx - 2; x <= cx + 13; ++x) {
+            bool edge = y == cy - 2 || y == cy + 16 || x == cx - 2 || x == cx + 13;
+            if (!edge || x < 0 || y < 0 || x >= 320 || y >= 200 || covered[y * 320 + x]) continue;
+            ++around;
+            differ += StandsApart(shown(x, y), fill, vision) ? 1 : 0;
+        }
+    return around == 0 ? 1.0 : static_cast<double>(differ) / around;
 }
 
 namespace {
@@ -151,14 +230,13 @@ std::string Where(const Cell& c) {
 
 }  // namespace
 
-std::vector<LookFault> LookFaults(const StyleSettings& st, const std::string& picture, const std::string& pattern,
-                                  const std::vector<BoardWord>& words, ArtFiles& art) {
-    std::vector<LookFault> faults;
-    auto shown = [&](int c) { return ShownColour(st, c); };
+namespace {
 
-    // What the screen holds behind the board once set-up has drawn it: the
-    // hub paint of the circle runs first and, unless it is bounded by the
-    // circle (colour 3) or cannot start (colour 0), floods the whole screen.
+// What the screen holds behind the board once set-up has drawn it: the hub
+// paint of the circle runs first and, unless it is bounded by the circle
+// (colour 3) or cannot start (colour 0), floods the whole screen.
+std::unique_ptr<Screen> Backdrop(const StyleSettings& st, const std::string& picture, const std::string& pattern,
+                                 ArtFiles& art) {
     auto s = std::make_unique<Screen>();
     int accent = st.accentColor & 3;
     if (accent == 1 || accent == 2) s->Fill(0, 0, 319, 199, accent);
@@ -179,63 +257,173 @@ std::vector<LookFault> LookFaults(const StyleSettings& st, const std::string& pi
     s->Fill(0, 178, 148, 199, 0);
     s->Fill(0, 177, 148, 177, st.frameColor);
     s->Fill(149, 177, 149, 199, st.frameColor);
+    return s;
+}
 
-    std::vector<Cell> cells = CellsOf(words);
-    std::vector<uint8_t> inCell(320 * 200, 0);
+// The hidden cells with their borders and marks; `inCell` marks every pixel
+// a cell or its border covers.
+void DrawHiddenCells(Screen& s, const StyleSettings& st, const std::vector<BoardWord>& words,
+                     const std::vector<Cell>& cells, std::vector<uint8_t>& inCell) {
     for (const Cell& c : cells) {
         const BoardWord& w = words[c.word];
         switch (st.cellBorderStyle) {
-            case 2: s->Box(c.x - 1, c.y - 1, c.x + 12, c.y + 15, st.frameColor); break;
-            case 3: s->Box(c.x - 1, c.y - 1, c.x + 12, c.y + 15, st.boardColor); break;
-            case 4: s->Box(c.x - 1, c.y - 1, c.x + 12, c.y + 15, 0); break;
-            case 5: s->Box(c.x - 1, c.y - 1, c.x + 12, c.y + 15, st.accentColor); break;
+            case 2: s.Box(c.x - 1, c.y - 1, c.x + 12, c.y + 15, st.frameColor); break;
+            case 3: s.Box(c.x - 1, c.y - 1, c.x + 12, c.y + 15, st.boardColor); break;
+            case 4: s.Box(c.x - 1, c.y - 1, c.x + 12, c.y + 15, 0); break;
+            case 5: s.Box(c.x - 1, c.y - 1, c.x + 12, c.y + 15, st.accentColor); break;
             default: break;
         }
-        s->Fill(c.x, c.y, c.x + 11, c.y + 14, w.kind == 'P' ? st.frameColor : st.accentColor);
-        s->Fill(c.x + 3, c.y + 6, c.x + 7, c.y + 7, 0);
+        s.Fill(c.x, c.y, c.x + 11, c.y + 14, w.kind == 'P' ? st.frameColor : st.accentColor);
+        s.Fill(c.x + 3, c.y + 6, c.x + 7, c.y + 7, 0);
         for (int y = c.y - 1; y <= c.y + 15; ++y)
             for (int x = c.x - 1; x <= c.x + 12; ++x)
                 if (x >= 0 && y >= 0 && x < 320 && y < 200) inCell[y * 320 + x] = 1;
     }
+}
 
-    std::vector<bool> reported(words.size(), false);
-    for (const Cell& c : cells) {
-        if (reported[c.word]) continue;
-        uint32_t fill = shown(s->px[c.y][c.x]);
-        int around = 0, differ = 0;
-        for (int y = c.y - 2; y <= c.y + 16; ++y)
-            for (int x = c.x - 2; x <= c.x + 13; ++x) {
-                bool edge = y == c.y - 2 || y == c.y + 16 || x == c.x - 2 || x == c.x + 13;
-                if (!edge || x < 0 || y < 0 || x >= 320 || y >= 200 || inCell[y * 320 + x]) continue;
-                ++around;
-                differ += Distinct(shown(s->px[y][x]), fill) ? 1 : 0;
-            }
-        const std::string& word = words[c.word].at.word;
-        if (around > 0 && differ < kStandOutShare * around) {
-            faults.push_back({c.word, "hidden cell of " + word + " at " + Where(c) +
-                                          " does not stand out from the board behind it (" +
-                                          std::to_string(differ * 100 / around) + "% of the pixels around it differ)"});
-            reported[c.word] = true;
-        } else if (!Distinct(fill, shown(0))) {
-            faults.push_back({c.word, "the mark of the hidden cells of " + word + " (colour 0) cannot be seen on them"});
-            reported[c.word] = true;
-        }
+// Why the cell cannot be seen ("" when it can): in each vision at least
+// kStandOutShare of the pixels around it must stand apart from its fill,
+// and its mark (colour 0) must show on it.
+std::string CellFault(const Screen& s, const Cell& c, const std::vector<uint8_t>& inCell, const StyleSettings& st,
+                      const std::string& word) {
+    uint32_t fill = ShownColour(st, s.px[c.y][c.x]);
+    for (int v = 0; v < kVisions; ++v) {
+        double share = ShareStandingApart(c.x, c.y, fill, v, [&](int x, int y) { return ShownColour(st, s.px[y][x]); }, inCell);
+        if (share < kStandOutShare)
+            return "hidden cell of " + word + " at " + Where(c) + " does not stand out from the board behind it (" +
+                   std::to_string(static_cast<int>(share * 100)) + "% of the pixels around it " +
+                   (v == kNormalVision ? "stand at 3 to 1 or more" : std::string("differ under ") + VisionName(v)) + ")";
     }
+    int merged = kNormalVision;
+    if (!ApartForAll(fill, ShownColour(st, 0), &merged))
+        return "the mark of the hidden cells of " + word + " (colour 0) cannot be seen on them" +
+               (merged == kNormalVision ? "" : std::string(" under ") + VisionName(merged));
+    return "";
+}
 
+std::string Ratio(double r) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", r);
+    return text;
+}
+
+// Letters in colour `ink` on colour `paper`: "" when they stand at the
+// letter contrast and apart in every vision, else how they fail.
+std::string LetterFault(const StyleSettings& st, int ink, int paper) {
+    uint32_t a = ShownColour(st, ink), b = ShownColour(st, paper);
+    double r = ContrastRatio(a, b);
+    if (r < kLetterContrast) return "stand " + Ratio(r) + " to 1 against their background (3 to 1 needed)";
+    int merged = kNormalVision;
+    if (!ApartForAll(a, b, &merged)) return std::string("merge with their background under ") + VisionName(merged);
+    return "";
+}
+
+void LetterFaults(const StyleSettings& st, const std::vector<BoardWord>& words, std::vector<LookFault>& faults) {
+    // Every screen draws its texts in colours 1 to 3 on colour 0.
+    for (int c = 1; c <= 2; ++c) {
+        int merged = kNormalVision;
+        if (!ApartForAll(ShownColour(st, 0), ShownColour(st, c), &merged))
+            faults.push_back({-1, "the background (colour 0) looks the same as colour " + std::to_string(c) +
+                                      (merged == kNormalVision ? "" : std::string(" under ") + VisionName(merged)) +
+                                      ", so the key-help labels and panel texts drawn in it vanish"});
+    }
     // Circle and rack letters, and revealed key and X words: the letter
     // image put inverted, colour 0 on colour 3.  Revealed P words: the
     // letter in colour 3 - FrameColor on FrameColor.
-    // Every screen draws its texts in colours 1 to 3 on colour 0.
-    for (int c = 1; c <= 2; ++c)
-        if (!Distinct(shown(0), shown(c)))
-            faults.push_back({-1, "the background (colour 0) looks the same as colour " + std::to_string(c) +
-                                      ", so the key-help labels and panel texts drawn in it vanish"});
-    if (!Distinct(shown(0), shown(3)))
-        faults.push_back({-1, "colours 0 and 3 look the same, so the circle and rack letters and revealed K and X words cannot be read"});
+    std::string why = LetterFault(st, 0, 3);
+    if (!why.empty())
+        faults.push_back({-1, "the circle and rack letters and revealed K and X words (colour 0 on colour 3) " + why});
     int f = st.frameColor & 3;
     bool anyP = std::any_of(words.begin(), words.end(), [](const BoardWord& w) { return w.kind == 'P'; });
-    if (anyP && !Distinct(shown(f), shown(3 - f)))
-        faults.push_back({-1, "revealed P words cannot be read: their letters show colour " + std::to_string(3 - f) +
-                                  " on colour " + std::to_string(f) + ", which look the same"});
+    why = anyP ? LetterFault(st, 3 - f, f) : "";
+    if (!why.empty())
+        faults.push_back({-1, "the letters of revealed P words (colour " + std::to_string(3 - f) + " on colour " +
+                                  std::to_string(f) + ") " + why});
+}
+
+}  // namespace
+
+std::vector<LookFault> LookFaults(const StyleSettings& st, const std::string& picture, const std::string& pattern,
+                                  const std::vector<BoardWord>& words, ArtFiles& art) {
+    std::vector<LookFault> faults;
+    std::unique_ptr<Screen> s = Backdrop(st, picture, pattern, art);
+    std::vector<Cell> cells = CellsOf(words);
+    std::vector<uint8_t> inCell(320 * 200, 0);
+    DrawHiddenCells(*s, st, words, cells, inCell);
+    std::vector<bool> reported(words.size(), false);
+    for (const Cell& c : cells) {
+        if (reported[c.word]) continue;
+        std::string why = CellFault(*s, c, inCell, st, words[c.word].at.word);
+        if (why.empty()) continue;
+        faults.push_back({c.word, why});
+        reported[c.word] = true;
+    }
+    LetterFaults(st, words, faults);
+    for (auto& f : VanishingParts(st, art)) faults.push_back(std::move(f));
+    return faults;
+}
+
+namespace {
+
+// The palette of the pause screen, the bag viewer and the outcome screens.
+StyleSettings StandardScreens(const StyleSettings& st) {
+    StyleSettings s = st;
+    s.colorScheme = 6;
+    s.backColor = 1;
+    return s;
+}
+
+// A part in colour `ink` drawn on colour `paper`: the fault when the two
+// look the same to anyone.
+void Vanishes(const StyleSettings& palette, int ink, int paper, const std::string& part, const std::string& on,
+              std::vector<LookFault>& faults) {
+    int merged = kNormalVision;
+    if (ApartForAll(ShownColour(palette, ink), ShownColour(palette, paper), &merged)) return;
+    faults.push_back({-1, part + " (colour " + std::to_string(ink & 3) + ") vanish" +
+                              (merged == kNormalVision ? "" : std::string(" under ") + VisionName(merged)) + " on " + on +
+                              " (colour " + std::to_string(paper & 3) + ")"});
+}
+
+// The pause screen's icons, put in AND mode on a BoardColor fill: an icon
+// shows when enough of its pixels come out apart from the fill.
+void PauseIcons(const StyleSettings& pause, ArtFiles& art, std::vector<LookFault>& faults) {
+    int b = pause.boardColor & 3;
+    uint32_t fill = ShownColour(pause, b);
+    for (int n : {2, 3, 8, 13}) {
+        const ImageBlock* icon = art.GameIcon(n);
+        int shown = 0, pixels = 0;
+        if (icon) {
+            for (int y = 0; y < BlockHeight(*icon); ++y)
+                for (int x = 0; x < BlockWidth(*icon); ++x) {
+                    ++pixels;
+                    shown += ApartForAll(ShownColour(pause, BlockPixel(*icon, x, y) & b), fill) ? 1 : 0;
+                }
+        }
+        bool visible = icon ? shown * 10 >= pixels : b != 0;
+        if (!visible) {
+            faults.push_back({-1, "the pause screen's icons, put on the board colour (colour " + std::to_string(b) +
+                                      "), vanish: only their key caps remain"});
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<LookFault> VanishingParts(const StyleSettings& st, ArtFiles& art) {
+    std::vector<LookFault> faults;
+    const std::string panel = "the side panel";
+    Vanishes(st, st.boardColor, 0, "the side panel's board and bag gauges", panel, faults);
+    Vanishes(st, st.frameColor, 0, "the side panel's frame and clock gauge", panel, faults);
+    Vanishes(st, st.backColor, st.frameColor, "the used part of the invalid-word gauge", "its bar", faults);
+    Vanishes(st, st.frameColor, 0, "the key legend's outline", "the key-help panel", faults);
+    Vanishes(st, st.accentColor, 0, "the rack's box and the key caps", "the play screen", faults);
+    if (st.rackStyle == 1) Vanishes(st, st.frameColor, 0, "the solid rack", "the play screen", faults);
+    StyleSettings pause = StandardScreens(st);
+    Vanishes(pause, st.frameColor, 0, "the frames of the pause screen's legend and icons, of the bag viewer and of the outcome screens",
+             "those screens", faults);
+    Vanishes(pause, st.boardColor, 0, "the plain pause screen's icon frames", "the pause screen", faults);
+    Vanishes(pause, st.accentColor, 0, "the key caps and title plates", "the pause screen and bag viewer", faults);
+    PauseIcons(pause, art, faults);
     return faults;
 }

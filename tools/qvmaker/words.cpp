@@ -49,12 +49,13 @@ std::string SortedLetters(const std::string& word) {
     return s;
 }
 
-void AddWord(WordIndex& index, const std::string& upperWord, int16_t size) {
+void AddWord(WordIndex& index, const std::string& upperWord, int16_t size, bool american) {
     auto it = index.byWord.find(upperWord);
     if (it != index.byWord.end()) {
         WordEntry& e = index.entries[it->second];
         if (size < e.size) e.size = size;
         e.common = e.size <= kCommonTop;
+        e.american = e.american || american;
         return;
     }
     int at = static_cast<int>(index.entries.size());
@@ -62,6 +63,7 @@ void AddWord(WordIndex& index, const std::string& upperWord, int16_t size) {
     e.word = upperWord;
     e.size = size;
     e.common = size <= kCommonTop;
+    e.american = american;
     index.entries.push_back(e);
     index.byWord[upperWord] = at;
     index.byLetters[SortedLetters(upperWord)].push_back(at);
@@ -103,14 +105,19 @@ bool LooksInflected(const WordIndex& index, const std::string& w) {
 
 void MarkWords(WordIndex& index, const WordLists& lists) {
     for (auto& e : index.entries) {
+        e.blocked = OnList(lists.neverAccepted, e.word);
         e.boardBanned = OnList(lists.neverOnBoard, e.word);
-        e.common = e.size <= kCommonTop && !e.boardBanned;
+        e.sensitiveKey = OnList(lists.sensitiveKeys, e.word);
+        e.common = e.size <= kCommonTop && !e.boardBanned && !e.blocked;
         // SCOWL lists every inflection of a word at the word's own size or
         // later; the ones it places only from size 35 on are the forms no
-        // editor would put on a board.
+        // editor would put on a board.  (At size 20 the plain forms EARS and
+        // TOES stand beside RENDS and ROUTS, so the odd ones there are on
+        // the never-on-board list.)
         e.oddForm = e.size > 20 && LooksInflected(index, e.word);
     }
 }
+
 
 static bool PlainLowerWord(const std::string& w) {
     if (w.size() < 3 || w.size() > 7) return false;
@@ -120,14 +127,17 @@ static bool PlainLowerWord(const std::string& w) {
 }
 
 bool LoadWordIndex(const std::string& scowlFolder, const WordLists& lists, WordIndex& out, std::string& whyNot) {
-    static const int kSizes[] = {10, 20, 35, 40, 50, 55};
+    static const int kSizes[] = {10, 20, 35, 40, 50, 55, 60};
     // The standard spellings of each country and the common variants at
     // their sizes; the less common variant spellings count as uncommon.
     static const char* const kStandard[] = {"english", "american", "british", "british_z", "canadian", "variant_1"};
     static const char* const kVariants[] = {"variant_2", "british_variant_1", "british_variant_2",
                                             "canadian_variant_1", "canadian_variant_2"};
     int read = 0;
+    // The house spelling is American: a word of the English or American
+    // lists; the others stay valid bag words.
     auto readList = [&](const std::string& list, int size, int graded) {
+        bool house = list == std::string("english") || list == std::string("american");
         std::ifstream f(scowlFolder + "/" + list + "-words." + std::to_string(size));
         if (!f) return;
         ++read;
@@ -136,8 +146,7 @@ bool LoadWordIndex(const std::string& scowlFolder, const WordLists& lists, WordI
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (!PlainLowerWord(line)) continue;
             std::string w = Upper(line);
-            if (OnList(lists.neverAccepted, w)) continue;
-            AddWord(out, w, static_cast<int16_t>(graded));
+            AddWord(out, w, static_cast<int16_t>(graded), house);
         }
     };
     for (int size : kSizes) {

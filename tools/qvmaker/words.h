@@ -1,7 +1,8 @@
 // The word lists of the puzzle maker: SCOWL's size-graded lists read once,
-// filtered by the two word lists of the project (words never accepted, words
-// never placed on a board), and indexed by their sorted letters so that the
-// words a key word spells are found without rescanning the list.
+// marked by the three word lists of the project (words never accepted, words
+// never placed on a board, words never chosen as keys), and indexed by their
+// sorted letters so that the words a key word spells are found without
+// rescanning the list.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,13 +12,18 @@
 struct WordEntry {
     std::string word;        // upper case, A-Z only
     int16_t size = 0;        // the smallest SCOWL size that holds the word (variant spellings count from 40)
-    bool common = false;     // size 35 or below and not on the never-on-board list: marked C
+    bool common = false;     // size 35 or below and on neither project list: marked C
     bool boardBanned = false;// on the never-on-board list: an uncommon bag word at most
     bool oddForm = false;    // an inflection SCOWL lists only from size 35 (VISAED, WEEST): bag only
+    bool blocked = false;    // on the never-accepted list: no puzzle lists it
+    bool american = false;   // in SCOWL's English or American lists: the spelling boards use
+    bool sensitiveKey = false;// on the sensitive-keys list: never a key word
     // A word a puzzle editor would put on a board.
-    bool Boardable() const { return common && !oddForm; }
+    bool Boardable() const { return common && !oddForm && american; }
     // A word every puzzle that spells it must accept.
-    bool MustAccept() const { return size <= 35; }
+    bool MustAccept() const { return size <= 35 && !blocked; }
+    // A word a puzzle accepts while it has room for it.
+    bool Acceptable() const { return !blocked; }
 };
 
 struct WordIndex {
@@ -34,27 +40,31 @@ struct WordList {
 };
 
 struct WordLists {
-    WordList neverAccepted;   // slurs, sexual terms and strong swearing: not in any puzzle
-    WordList neverOnBoard;    // mild, crude and odd words: uncommon bag words at most
+    WordList neverAccepted;   // slurs and words of sexual violence: not in any puzzle
+    WordList neverOnBoard;    // crude, sexual, odd and editorially struck words: uncommon bag words at most
+    WordList sensitiveKeys;   // words a casual game keeps out of its key words
 };
 
 // Reads a word list file; false when the file cannot be read.
 bool ReadWordList(const std::string& path, WordList& out);
 bool OnList(const WordList& list, const std::string& upperWord);
 
-// SCOWL's sizes 10 to 35 are the common words, 40 to 55 the less common ones.
+// SCOWL's sizes 10 to 35 are the common words, 40 to 60 the less common ones
+// a player may still know (YURT, TORAH).
 constexpr int kCommonTop = 35;
-constexpr int kUncommonTop = 55;
+constexpr int kUncommonTop = 60;
 
 // Reads the SCOWL word lists of the folder up to kUncommonTop: the English,
 // American, British (both spellings) and Canadian lists and the common
 // variants (variant_1) at their own sizes, the less common variant spellings
-// from size 40 on.  Only words of 3 to 7 letters a-z are kept, and none of
-// the never-accepted list.  False (with the reason) when no list could be read.
+// from size 40 on.  Only words of 3 to 7 letters a-z are kept.  Words of the
+// never-accepted list are kept too, marked blocked, so that what a key spells
+// is known in full.  False (with the reason) when no list could be read.
 bool LoadWordIndex(const std::string& scowlFolder, const WordLists& lists, WordIndex& out, std::string& whyNot);
 
 // Adds one word (for tests); MarkWords then sets the flags of every entry.
-void AddWord(WordIndex& index, const std::string& upperWord, int16_t size);
+// `american`: the word is spelt the house way (SCOWL's English or American lists).
+void AddWord(WordIndex& index, const std::string& upperWord, int16_t size, bool american = true);
 void MarkWords(WordIndex& index, const WordLists& lists);
 
 // True when the word is a plural, past form, -ing form, comparative or
