@@ -458,6 +458,9 @@ async function playCollectionPuzzle(collection, entries, shotPrefix) {
 
 // ---- on a phone ----
 
+// How long after a load the browser is still starting the program.
+const kStartUpMs = 30000;
+
 const kPortrait = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
                     screenOrientation: { type: 'portraitPrimary', angle: 0 } };
 const kLandscape = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
@@ -485,6 +488,9 @@ async function launchPhone(profile) {
 // laid itself out for it.
 async function turnPhone(metrics) {
   await browser.send('Emulation.setDeviceMetricsOverride', metrics);
+  // A headless page draws a frame, and with it notes a new pixel ratio, when
+  // something asks for one.
+  await browser.send('Page.captureScreenshot', { format: 'png' });
   await browser.waitFor(`innerWidth === ${metrics.width} && devicePixelRatio === ${metrics.deviceScaleFactor} &&
     Math.abs(document.getElementById('screen').width - document.getElementById('screen').getBoundingClientRect().width *
              devicePixelRatio) < 0.5`, 5000, 'the layout for the new metrics');
@@ -529,13 +535,24 @@ async function expectPhoneLayout(portrait) {
   expect(g.keyEvents === 0, `${where}: the page had ${g.keyEvents} key events`);
 }
 
-// The page's thread busy while the game waits, in per cent of the time.
+// How busy the page's own thread (the game and its page) and, for
+// comparison, all of the browser's processes are over ms, in per cent.
 async function idlePercent(ms) {
   await browser.send('Performance.enable');
   const busy = async () => (await browser.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const b0 = await busy(), t0 = Date.now();
+  const b0 = await busy(), c0 = browserCpuSecs(), t0 = Date.now();
   await sleep(ms);
-  return (100 * ((await busy()) - b0)) / ((Date.now() - t0) / 1000);
+  const secs = (Date.now() - t0) / 1000;
+  return { page: (100 * ((await busy()) - b0)) / secs, browser: (100 * (browserCpuSecs() - c0)) / secs };
+}
+
+// A click of the mouse in the middle of an element of the page.
+async function click(selector) {
+  const at = await browser.eval(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+                                          return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+  for (const type of ['mousePressed', 'mouseReleased']) {
+    await browser.send('Input.dispatchMouseEvent', { type, x: at.x, y: at.y, button: 'left', clickCount: 1 });
+  }
 }
 
 // The names of the page's caches and, for each, how many files it keeps.
@@ -581,7 +598,7 @@ async function phoneChecks(measures, freeWords, collection, entries) {
       await waitTrace('Starting Game Select');
       await waitText('Main Menu');
       await settle(500);
-      measures.phoneIdlePercent = await idlePercent(5000);
+      measures.phoneIdlePercent = (await idlePercent(5000)).page;
       expect(measures.phoneIdlePercent < 1,
              `the waiting menu with the pad kept the page busy ${measures.phoneIdlePercent.toFixed(2)}% of the time`);
       await press('ArrowDown', 'Enter');         // free play
@@ -614,7 +631,7 @@ async function phoneChecks(measures, freeWords, collection, entries) {
       await turnPhone(kPortrait);
     });
 
-    await check('the manifest and its icons load, and the page has an icon', async () => {
+    await check('the manifest and its icons load, the page has an icon and can be installed', async () => {
       const { errors, data } = await browser.send('Page.getAppManifest');
       expect(errors.length === 0 && data, `the manifest: ${JSON.stringify(errors)}`);
       const m = JSON.parse(data);
@@ -630,6 +647,8 @@ async function phoneChecks(measures, freeWords, collection, entries) {
       expect(sizes.join(' ') === '192x192 512x512 32x32', `the icons are ${sizes.join(', ')}`);
       expect(m.icons.map((i) => i.sizes).join(' ') === '192x192 512x512', 'the manifest names other sizes');
       expect(browser.failed.length === 0, `requests failed: ${browser.failed.join(', ')}`);
+      const { installabilityErrors } = await browser.send('Page.getInstallabilityErrors');
+      expect(installabilityErrors.length === 0, `the page cannot be installed: ${JSON.stringify(installabilityErrors)}`);
     });
 
     await check('after one visit the game starts and plays a word with no network', async () => {
@@ -640,8 +659,9 @@ async function phoneChecks(measures, freeWords, collection, entries) {
       stopServer();
       await browser.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
                                                                uploadThroughput: -1 });
-      await browser.reload();
+      await browser.goto(url);                   // the next visit
       await waitStarted();
+      expect(await browser.eval('navigator.serviceWorker.controller !== null'), 'the worker did not answer');
       await waitTrace('Starting Game Select');
       await waitText('Main Menu');
       await press('ArrowDown', 'Enter');         // free play
@@ -666,19 +686,27 @@ async function phoneChecks(measures, freeWords, collection, entries) {
                                                                uploadThroughput: -1 });
       server = await startServer(site, port);
       // This visit still plays the old build, whole, while the new one is fetched.
-      await browser.reload();
+      await browser.goto(url);
       await waitStarted();
       await browser.waitFor(`caches.keys().then((k) => k.join() === ${JSON.stringify(next)})`, 15000, 'the new cache alone');
       expect(!(await browser.eval("!!document.querySelector('meta[name=quorvel-build]')")), 'the old page changed');
       expect(await host('offline.updated'), 'the page did not hear of the new build');
       expect(!(await host('ended')), 'the game stopped');
       // The next visit is the new build.
-      await browser.reload();
+      await browser.goto(url);
       await waitStarted();
       await waitTrace('Starting Game Select');
       expect(await browser.eval("!!document.querySelector('meta[name=quorvel-build]')"), 'the next visit has the old page');
       const kept = await offlineCaches();
       expect(Object.keys(kept).length === 1 && kept[next] === files, `the caches are ${JSON.stringify(kept)}`);
+    });
+
+    await check('a key on a keyboard puts away the pad that showed by itself', async () => {
+      tapping = false;
+      await waitText('Main Menu');
+      await press('ArrowDown', 'ArrowUp');
+      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1170",
+                            2000, 'the pad put away');
     });
   } finally {
     tapping = false;
@@ -715,6 +743,7 @@ async function main() {
 
     await check('a reload goes straight to the start-up screen and the menu', async () => {
       const loadStart = Date.now();
+      measures.reloadAt = loadStart;
       await browser.reload();
       // The start-up screen's colour swatches: colours 1, 0, 2, 3.
       await browser.waitFor(`(() => { const s = Module.quorvel && Module.quorvel.source;
@@ -735,17 +764,32 @@ async function main() {
     });
 
     await check('a waiting screen is idle', async () => {
+      // After the start-up: for its first 20 s or so the browser also
+      // compiles the program's optimized code on threads of its own.
+      await sleep(Math.max(0, measures.reloadAt + kStartUpMs - Date.now()));
       await settle(500);
-      // The page's own thread (the game and its page) and, for comparison,
-      // every process of the browser.
-      await browser.send('Performance.enable');
-      const busy = async () => (await browser.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-      const b0 = await busy(), c0 = browserCpuSecs(), t0 = Date.now();
-      await sleep(10000);
-      const b1 = await busy(), c1 = browserCpuSecs(), secs = (Date.now() - t0) / 1000;
-      measures.idlePagePercent = (100 * (b1 - b0)) / secs;
-      measures.idleBrowserPercent = (100 * (c1 - c0)) / secs;
-      expect(measures.idlePagePercent < 1, `the waiting menu kept the page busy ${measures.idlePagePercent.toFixed(2)}% of the time`);
+      const idle = await idlePercent(10000);
+      measures.idlePagePercent = idle.page;
+      measures.idleBrowserPercent = idle.browser;
+      expect(idle.page < 1, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
+    });
+
+    await check('a keyboard player shows the key pad and hides it again', async () => {
+      await click('#padswitch');
+      await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
+      await settle();
+      await shot('pad_on_desktop');
+      const [cw, ch] = await browser.eval("[document.getElementById('screen').width, document.getElementById('screen').height]");
+      expect(cw < 1280 && cw * 3 === ch * 4, `with the pad the screen is ${cw}x${ch}`);
+      expect((await screenRect(0, 0, 319, 199)) === (await canvasScreen()).pixels, 'the canvas does not show the game');
+      await click('#pad button[data-key=ArrowDown]');
+      await click('#pad button[data-key=ArrowUp]');
+      await settle();
+      expect(await host('pad.taps') === 2, 'the pad took no clicks');
+      await click('#padswitch');
+      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280", 2000,
+                            'the pad hidden');
+      await waitText('Main Menu');
     });
 
     await check('F12 downloads the screen as a PNG', async () => {
@@ -883,8 +927,9 @@ async function main() {
                   `start-up screen seen ${measures.startupScreenMs} ms after the reload`);
     }
     if (measures.idlePagePercent !== undefined) {
-      console.log(`measured: the waiting menu kept the page's thread busy ${measures.idlePagePercent.toFixed(2)}% ` +
-                  `of the time; all of the browser's processes used ${measures.idleBrowserPercent.toFixed(2)}% of a core`);
+      console.log(`measured: from ${kStartUpMs / 1000} s after the load, the waiting menu kept the page's thread busy ` +
+                  `${measures.idlePagePercent.toFixed(2)}% of the time; all of the browser's processes used ` +
+                  `${measures.idleBrowserPercent.toFixed(2)}% of a core`);
     }
     if (measures.phoneIdlePercent !== undefined) {
       console.log(`measured: on the phone, the waiting menu with the pad kept the page's thread busy ` +

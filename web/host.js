@@ -640,10 +640,11 @@
 
   // A change of the device-pixel ratio alone (another screen, a zoom) fires
   // no resize: the canvas is laid out again at the new ratio.
+  let ratioQuery = null;
   function watchRatio() {
     if (!window.matchMedia) return;
-    const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
-    query.addEventListener('change', () => {
+    ratioQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    ratioQuery.addEventListener('change', () => {
       layout();
       watchRatio();
     }, { once: true });
