@@ -515,6 +515,7 @@ async function expectPhoneLayout(portrait) {
              padShown: document.body.classList.contains('pad'), keys: keys.length,
              lowest: Math.min(...keys.map((k) => k.height)), keysOut: keys.filter((k) => !inside(k)).length,
              screenIn: inside(r), apart: r.right <= p.left + 0.01 || r.bottom <= p.top + 0.01,
+             fills: Math.abs(r.right - p.left) < 1 || r.height >= innerHeight - document.getElementById('bar').offsetHeight - 1,
              x: r.x, y: r.y, cssW: r.width, cssH: r.height, cw: c.width, ch: c.height,
              keyEvents: window.keyEvents };
   })()`);
@@ -524,10 +525,13 @@ async function expectPhoneLayout(portrait) {
   expect(g.lowest >= 40, `${where}: a key is ${g.lowest} CSS pixels tall`);
   expect(g.keysOut === 0 && g.screenIn && g.apart, `${where}: ${g.keysOut} keys out of view, the screen ` +
          `${g.screenIn ? 'in view' : 'out of view'}, ${g.apart ? 'apart from' : 'under'} the pad`);
-  expect(portrait ? g.cssW === g.w : g.cssW > g.w / 2, `${where}: the screen is ${g.cssW} of ${g.w} CSS pixels wide`);
-  const device = (v) => v * g.dpr;
-  const whole = (v) => Math.abs(device(v) - Math.round(device(v))) < 0.02;
-  expect(Math.abs(device(g.cssW) - g.cw) < 0.02 && Math.abs(device(g.cssH) - g.ch) < 0.02 && whole(g.x) && whole(g.y),
+  expect(portrait ? (g.w - g.cssW) * g.dpr < 1 : g.fills, `${where}: the screen of ${g.cssW}x${g.cssH} in ${g.w}x${g.h} CSS pixels ` +
+         `leaves room unused`);
+  // Layout keeps sixty-fourths of a CSS pixel, and painting snaps them to
+  // device pixels.
+  const device = (v) => v * g.dpr, slack = g.dpr / 64;
+  const whole = (v) => Math.abs(device(v) - Math.round(device(v))) <= slack;
+  expect(Math.abs(device(g.cssW) - g.cw) <= slack && Math.abs(device(g.cssH) - g.ch) <= slack && whole(g.x) && whole(g.y),
          `${where}: the canvas of ${g.cw}x${g.ch} is shown at ${device(g.cssW)}x${device(g.cssH)} device pixels ` +
          `from (${device(g.x)}, ${device(g.y)})`);
   const shown = await canvasScreen();
@@ -628,6 +632,16 @@ async function phoneChecks(measures, freeWords, collection, entries) {
     await check('a new pixel ratio alone lays the canvas out again', async () => {
       await turnPhone({ ...kPortrait, deviceScaleFactor: 2 });
       await expectPhoneLayout(true);
+      await turnPhone(kPortrait);
+    });
+
+    await check('other phones and a tablet, upright and turned', async () => {
+      for (const [width, height, deviceScaleFactor] of [[375, 667, 2], [360, 640, 3], [412, 915, 2.625], [768, 1024, 2]]) {
+        await turnPhone({ ...kPortrait, width, height, deviceScaleFactor });
+        await expectPhoneLayout(true);
+        await turnPhone({ ...kLandscape, width: height, height: width, deviceScaleFactor });
+        await expectPhoneLayout(false);
+      }
       await turnPhone(kPortrait);
     });
 

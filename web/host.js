@@ -496,7 +496,10 @@
     pad.addEventListener('mouseup', releaseAll);
     pad.addEventListener('mouseleave', releaseAll);
     pad.addEventListener('contextmenu', (e) => e.preventDefault());
+    // The switch never keeps the focus, where Space or Enter would press it.
+    padSwitch.addEventListener('mousedown', (e) => e.preventDefault());
     padSwitch.addEventListener('click', () => {
+      padSwitch.blur();
       showPad(!padShown, false);
       try {
         localStorage.setItem('quorvel-pad', padShown ? 'shown' : 'hidden');
