@@ -160,28 +160,49 @@ async function sendKey(k) {
   else await browser.press(k);
 }
 
-async function tap(x, y) {
-  await browser.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-  await browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+async function touch(type, x, y) {
+  await browser.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
 }
 
-// A tap on the pad's key of that name ("Enter", "ArrowUp", a letter, " ").
+async function tap(x, y) {
+  await touch('touchStart', x, y);
+  await touch('touchEnd');
+}
+
+// A tap on the pad's key of that name ("Enter", "ArrowUp", a letter, " "),
+// which shows that it is pressed while the finger is on it.
 async function tapKey(name) {
   const key = name.length === 1 ? name.toUpperCase() : name;
+  const find = `[...document.querySelectorAll('#pad button')].find((b) => b.dataset.key === ${JSON.stringify(key)})`;
   const at = await browser.eval(`(() => {
-    const k = [...document.querySelectorAll('#pad button')].find((b) => b.dataset.key === ${JSON.stringify(key)});
+    const k = ${find};
     if (!k || !document.body.classList.contains('pad')) return null;
     const r = k.getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, look: getComputedStyle(k).backgroundColor };
   })()`);
   if (!at) throw new Error(`the pad shows no key ${name}`);
-  await tap(at.x, at.y);
+  await touch('touchStart', at.x, at.y);
+  const pressed = await browser.eval(`getComputedStyle(${find}).backgroundColor`);
+  await touch('touchEnd');
+  expect(pressed !== at.look, `the key ${name} does not show its press`);
+}
+
+// A swipe across the game's screen from its middle.
+async function swipeScreen(dx, dy) {
+  const r = await screenMiddle();
+  await touch('touchStart', r.x, r.y);
+  for (let k = 1; k <= 4; ++k) await touch('touchMove', r.x + (dx * k) / 4, r.y + (dy * k) / 4);
+  await touch('touchEnd');
+}
+
+async function screenMiddle() {
+  return browser.eval(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+                                return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
 }
 
 // A tap in the middle of the game's screen.
 async function tapScreen() {
-  const r = await browser.eval(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
-                                         return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+  const r = await screenMiddle();
   await tap(r.x, r.y);
 }
 
@@ -469,7 +490,7 @@ const kLandscape = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true
 // A browser with a phone's screen and touch, counting every key event the
 // page receives and every request of the page that fails.
 async function launchPhone(profile) {
-  browser = await Browser.launch({ profile });
+  browser = await Browser.launch({ profile, autoplay: false });   // sound waits for a touch
   await browser.send('Emulation.setDeviceMetricsOverride', kPortrait);
   await browser.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   await browser.send('Page.addScriptToEvaluateOnNewDocument', {
@@ -572,7 +593,7 @@ function workerVersion(site) {
   return /const kCache = '([^']+)'/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1];
 }
 
-async function phoneChecks(measures, freeWords, collection, entries) {
+async function phoneChecks(measures, freePuzzle, freeWords, collection, entries) {
   // A copy of the site of its own, to be replaced by another build later.
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-phone-'));
   const site = path.join(work, 'site'), profile = path.join(work, 'profile');
@@ -605,13 +626,18 @@ async function phoneChecks(measures, freeWords, collection, entries) {
       measures.phoneIdlePercent = (await idlePercent(5000)).page;
       expect(measures.phoneIdlePercent < 1,
              `the waiting menu with the pad kept the page busy ${measures.phoneIdlePercent.toFixed(2)}% of the time`);
-      await press('ArrowDown', 'Enter');         // free play
+      await swipeScreen(0, 100);                 // down to free play
+      await settle();
+      await tapScreen();
       await press('Enter');                      // the first puzzle
+      await waitTrace(`Start QVP: ${freePuzzle}`);
       await waitTrace('Timer should start counting');
       await settle();
       await shot('phone_portrait_puzzle');
       await expectPhoneLayout(true);
       await playThrough(freeWords);
+      const tunes = await host('tuneLog');
+      expect(tunes.some((n) => n.audible), 'the touches never let the sound start');
       await settle();
       await shot('phone_free_play_complete');
       await expectPhoneLayout(true);
@@ -926,7 +952,7 @@ async function main() {
 
     await browser.close();
     browser = null;
-    await phoneChecks(measures, freeWords, collection, entries);
+    await phoneChecks(measures, freePuzzle, freeWords, collection, entries);
   } finally {
     if (browser) await browser.close();
     server.close();

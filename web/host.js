@@ -167,6 +167,8 @@
   }
   window.addEventListener('keydown', onKey);
   window.addEventListener('pointerdown', () => resumeAudio());
+  // A finger lets the sound start only when it lifts.
+  window.addEventListener('pointerup', () => resumeAudio());
 
   // A key from the keyboard or the pad goes into the one buffer the program
   // reads; repeat: a held key's repeat.
