@@ -3,8 +3,8 @@
 // the wake-ups of a screen that waits for a key.  Without a display the
 // window benchmarks use SDL's dummy video driver (our own work only); under
 // an X server (Xvfb) they include the X server's part.
-#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <chrono>
@@ -16,9 +16,9 @@
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
-#include "render/settings.h"
-#include "render/game_state.h"
 #include "shell/startup.h"
+#include "state/game_state.h"
+#include "state/settings.h"
 
 namespace {
 

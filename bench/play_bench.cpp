@@ -2,15 +2,15 @@
 // one submitted word with its reveal.
 #include <benchmark/benchmark.h>
 
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/screen.h"
 #include "play/play_puzzle.h"
 #include "play/submit.h"
 #include "render/assets.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
-#include "render/settings.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 static void StartGameMachine() {
     StartHeadless(QV_GAME_DIR);

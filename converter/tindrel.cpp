@@ -9,7 +9,7 @@
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/system.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 
 ConverterState gConverter;
 

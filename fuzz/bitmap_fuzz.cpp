@@ -4,7 +4,7 @@
 #include "converter/tindrel.h"
 #include "fuzz/fuzz_support.h"
 #include "machine/image_block.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

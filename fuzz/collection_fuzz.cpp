@@ -2,8 +2,8 @@
 // an input without a second part has no progress file), read by the
 // progress screen's and the collections screen's readers.
 #include "fuzz/fuzz_support.h"
-#include "library/puzzle_library.h"
-#include "render/helpers.h"
+#include "library/progress_file.h"
+#include "state/fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

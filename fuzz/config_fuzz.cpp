@@ -1,7 +1,7 @@
 // The settings file: read, written back and read again, the values stay.
 #include "fuzz/fuzz_support.h"
 #include "screens/config.h"
-#include "render/settings.h"
+#include "state/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

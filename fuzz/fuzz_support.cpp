@@ -10,13 +10,13 @@
 #include <sstream>
 
 #include "converter/tindrel.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/program_end.h"
 #include "render/assets.h"
-#include "render/settings.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
+#include "state/settings.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The two index files and the puzzles they name (parts: ALLPUZ.DAT,
 // ALLCOL.DAT, then puzzles A.QVP and B.QVP), read as start-up reads them.
 #include "fuzz/fuzz_support.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

@@ -4,8 +4,8 @@
 // draws with it), a circle letter, the backdrop, the quick-help picture.
 #include "fuzz/fuzz_support.h"
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/assets.h"
-#include "render/picture_file.h"
 #include "render/text_renderers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <cerrno>
 
 #include "fuzz/fuzz_support.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
 #include "machine/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // A puzzle file, read by the start-up summary and by the loader: the summary
 // takes every file the loader takes, and what they read agrees.
 #include "fuzz/fuzz_support.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

@@ -4,7 +4,7 @@
 
 #include "machine/screen.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/settings.h"
 
 int16_t CountDone(const std::string* marks, int16_t size) {
     int16_t done = 0;

@@ -3,16 +3,16 @@
 
 #include "library/collection_common.h"
 #include "library/collection_screens.h"
-#include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/settings.h"
 
 namespace {
 

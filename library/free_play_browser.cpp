@@ -1,7 +1,7 @@
 #include "library/free_play_browser.h"
 
-#include <cfloat>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -10,9 +10,10 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/helpers.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/helpers.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ void MessageLine(const std::string& text, float y) {
 
 }  // namespace
 
-void PrePuzzleMessage() {
-    std::string message = fieldBuffer[3];
-    for (int k = 1; k <= 4; ++k) fieldBuffer[k].clear();
-    std::string first = SplitField(1, "[", message);
-    if (first.empty() && fieldBuffer[2].empty() && fieldBuffer[3].empty() && fieldBuffer[4].empty()) return;
+void PrePuzzleMessage(const std::string& message) {
+    // Up to four lines separated by "["; parts after the fourth are not shown.
+    std::string lines[4];
+    for (int k = 0; k < 4; ++k) lines[k] = LineField(message, k + 1, '[');
+    if (lines[0].empty() && lines[1].empty() && lines[2].empty() && lines[3].empty()) return;
 
     FillBox(62, 42, 258, 154, 0);
     DrawBox(84, 64, 236, 132, 2);
@@ -33,9 +34,6 @@ void PrePuzzleMessage() {
     DrawBox(189, 139, 212, 145, 3);
     std::string heading = FitSmallText("MESSAGE - " + gCollection.CollectionName, kLineX, kLineRight);
     DrawLookText(heading, kLineX, 70, 2, 0);
-    MessageLine(first, 90);
-    MessageLine(fieldBuffer[2], 100);
-    MessageLine(fieldBuffer[3], 110);
-    MessageLine(fieldBuffer[4], 120);
+    for (int k = 0; k < 4; ++k) MessageLine(lines[k], 90 + 10 * k);
     WaitKey();
 }

@@ -1,11 +1,12 @@
 // Collection files and the per-collection progress files.
 #include <algorithm>
 
+#include "library/progress_file.h"
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
 #include "machine/files.h"
 #include "machine/program_end.h"
 #include "render/helpers.h"
+#include "state/fields.h"
 
 static const int kEntryRoom = 256;   // CollectionPuzzles and ProgressMarks hold entries 1..256
 

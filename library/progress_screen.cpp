@@ -4,15 +4,16 @@
 
 #include "library/collection_common.h"
 #include "library/collection_screens.h"
-#include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
+#include "library/puzzle_data.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -256,10 +257,8 @@ void ProgressScreen() {
         int16_t n = static_cast<int16_t>(v.first + v.slot);
         if (k == "\r") {
             const std::string& entry = c.CollectionPuzzles[n];
-            if (!LineField(entry, 3).empty() && gSettings.PrePuzzleMessages == 1) {
-                SplitField(3, "|", entry);   // the message goes over in fieldBuffer
-                PrePuzzleMessage();
-            }
+            std::string message = LineField(entry, 3);
+            if (!message.empty() && gSettings.PrePuzzleMessages == 1) PrePuzzleMessage(message);
             c.ProgressChoice = n;
             return;
         }

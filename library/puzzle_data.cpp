@@ -1,14 +1,11 @@
 // The index files, the header summaries and the loading of one puzzle.
+#include "library/puzzle_data.h"
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
 #include "machine/files.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "render/helpers.h"
-
-PuzzleRecord gPuzzle;
-LibraryTables gLibrary;
-CollectionState gCollection;
+#include "state/fields.h"
 
 // One index file into a 1-based table of at most `bound` names.
 static void ReadIndexFile(const std::string& dosName, std::string* table, int16_t& count, int bound,

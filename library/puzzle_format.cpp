@@ -27,17 +27,6 @@ bool IsFolderFreeName(const std::string& name) {
     return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
 }
 
-std::string LineField(const std::string& line, int k) {
-    size_t start = 0;
-    for (int f = 1; f < k; ++f) {
-        size_t bar = line.find('|', start);
-        if (bar == std::string::npos) return "";
-        start = bar + 1;
-    }
-    size_t bar = line.find('|', start);
-    return line.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-}
-
 bool IsBlankLine(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
 bool SplitHeaderLine(const std::string& line, std::string fields[6], std::string& whyNot) {

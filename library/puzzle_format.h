@@ -21,10 +21,6 @@ bool IsFolderFreeName(const std::string& name);
 // puzzle name "../x" is not a plain file base name (...).
 std::string NotPlainName(const std::string& what, const std::string& name);
 
-// Field k (from 1) of a "|"-separated line, leaving fieldBuffer alone.  A
-// line without "|" is all field 1; a field past the last is "".
-std::string LineField(const std::string& line, int k);
-
 // "N" or an empty text means none.
 bool NameAbsent(const std::string& name);
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "machine/host.h"
 #include "machine/machine_state.h"
 
 namespace {
@@ -148,21 +149,21 @@ void Keeper() {
 
 std::mutex& StderrLock() { return gStderrLock; }
 
-void SdlStartAudio() {
+void HostStartAudio() {
     if (gKeeper.joinable()) return;
     gStop = gClear = gSilent = false;
     gPending.clear();
     gKeeper.thread = std::thread(Keeper);
-    gMachine.sdlAudio = true;
+    gMachine.audioOpen = true;
 }
 
-void SdlStopAudio() {
+void HostStopAudio() {
     gKeeper.Stop();
-    gMachine.sdlAudio = false;
+    gMachine.audioOpen = false;
 }
 
-void SdlQueueTone(double freq, double soundSecs, double totalSecs) {
-    if (!gMachine.sdlAudio) return;
+void HostQueueTone(double freq, double soundSecs, double totalSecs) {
+    if (!gMachine.audioOpen) return;
     size_t on = static_cast<size_t>(soundSecs * kAudioRate);
     size_t all = static_cast<size_t>(totalSecs * kAudioRate);
     std::lock_guard<std::mutex> lock(gLock);
@@ -178,8 +179,8 @@ void SdlQueueTone(double freq, double soundSecs, double totalSecs) {
     gWake.notify_one();
 }
 
-void SdlClearAudio() {
-    if (!gMachine.sdlAudio) return;
+void HostClearAudio() {
+    if (!gMachine.audioOpen) return;
     {
         std::lock_guard<std::mutex> lock(gLock);
         gPending.clear();

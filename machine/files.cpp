@@ -13,11 +13,9 @@
 #include <set>
 
 #include "machine/folder_cache.h"
+#include "machine/host.h"
 #include "machine/numform.h"
 #include "machine/program_end.h"
-#ifdef __EMSCRIPTEN__
-#include "machine/web_host.h"
-#endif
 
 namespace {
 
@@ -376,17 +374,6 @@ std::string HostPath(const std::string& dosName, bool forCreate, std::string* wh
     return path;
 }
 
-// In the browser a finished file goes on to the page's storage at once.
-static void FileFinished(const std::string& hostPath, bool removed = false) {
-#ifdef __EMSCRIPTEN__
-    if (removed) WebFileRemoved(hostPath);
-    else WebFileSaved(hostPath);
-#else
-    (void)hostPath;
-    (void)removed;
-#endif
-}
-
 void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
     if (file.fd >= 0) FileClose(file);
     file.dosName = dosName;
@@ -419,7 +406,7 @@ void FileClose(DosFile& file) {
         bool wrote = file.writing;
         file.writing = false;
         if (err) SystemFailure(err, file.dosName);
-        if (wrote) FileFinished(file.hostPath);
+        if (wrote) HostFileFinished(file.hostPath, false);
         return;
     }
     if (err) {
@@ -441,7 +428,7 @@ void FileClose(DosFile& file) {
     file.tempPath.clear();
     file.replace = file.writing = false;
     FolderEntryAdded(file.hostPath);
-    FileFinished(file.hostPath);
+    HostFileFinished(file.hostPath, false);
 }
 
 bool FileEof(DosFile& file) { return AtFileEnd(Peek(file)); }
@@ -587,7 +574,7 @@ void FileDelete(const std::string& dosName) {
     if (path.empty() || HostFolderExists(dosName)) FileFailure("File not found", dosName);
     if (::unlink(path.c_str()) != 0) SystemFailure(errno, dosName);
     FolderEntryRemoved(path);
-    FileFinished(path, true);
+    HostFileFinished(path, true);
 }
 
 bool FileCanCreate(const std::string& dosName) {

@@ -9,8 +9,6 @@
 #include "machine/sound.h"
 #include "machine/system.h"
 
-MachineState gMachine;
-
 namespace {
 
 enum class StepKind { Key, WaitSecs, WaitPolls, WaitUntil, Call };
@@ -172,6 +170,5 @@ int RunHeadless(const std::function<void()>& entry) {
     CaptureFinalText();
     return status;
 }
-
 
 const std::string& LastEndMessage() { return gMachine.endMessage; }

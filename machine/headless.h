@@ -29,6 +29,3 @@ long PollCount();
 // Final text and the error message are then in FinalTextLines()/LastEndMessage().
 int RunHeadless(const std::function<void()>& entry);
 const std::string& LastEndMessage();
-
-// Writes the screen in its shown colours as a PNG (tests and screenshots).
-bool SaveScreenPng(const std::string& hostPath);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/screen.h"
 #include "machine/system.h"
@@ -17,7 +18,7 @@ uint64_t gVersionPolled = 0;
 std::string TakeKey() {
     std::string k = gMachine.keys.front();
     gMachine.keys.pop_front();
-    SdlKeyTaken();
+    HostKeyTaken();
     gPolledEmpty = false;
     return k;
 }
@@ -34,9 +35,9 @@ bool HeadlessPoll() {
 // a point where a reading the game shows can change; then shows what is due.
 void SleepUntilSomethingChanges() {
     int ms = MsUntilClockTurns();
-    int due = SdlFrameDueInMs();
+    int due = HostFrameDueInMs();
     if (due > 0 && due < ms) ms = due;
-    SdlPumpEvents(ms);
+    HostPumpEvents(ms);
     PresentIfDue();
 }
 
@@ -62,7 +63,7 @@ std::string InKey() {
     }
     // Show what the game drew and take what arrived.  When the game polls
     // again with nothing pending and nothing drawn, it is waiting: sleep.
-    SdlPumpEvents(0);
+    HostPumpEvents(0);
     PresentIfDue();
     if (gMachine.keys.empty() && gPolledEmpty && gScreen.version == gVersionPolled) SleepUntilSomethingChanges();
     if (!gMachine.keys.empty()) return TakeKey();
@@ -76,7 +77,7 @@ void DropPendingKey() {
         InKey();
         return;
     }
-    SdlPumpEvents(0);
+    HostPumpEvents(0);
     PresentIfDue();
     if (!gMachine.keys.empty()) TakeKey();
 }
@@ -89,7 +90,7 @@ bool KeyPending() {
     }
     // The caller waits for the clock: sleep until it turns, even with a key
     // pending.
-    SdlPumpEvents(0);
+    HostPumpEvents(0);
     PresentIfDue();
     SleepUntilSomethingChanges();
     return !gMachine.keys.empty();

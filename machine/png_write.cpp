@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "machine/headless.h"
 #include "machine/png_write.h"
 #include "machine/screen.h"
 

@@ -7,3 +7,6 @@
 // Writes width x height pixels, rows top to bottom, each pixel `channels`
 // bytes: 3 for RGB, 4 for RGBA.  False when the file cannot be written.
 bool WritePng(const std::string& hostPath, int width, int height, int channels, const std::vector<uint8_t>& pixels);
+// Writes the screen in its shown colours as a PNG: 320x200 for the graphics
+// screen, 640x200 for the text screen (the window's screenshots and tests).
+bool SaveScreenPng(const std::string& hostPath);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/program_end.h"
 
@@ -382,7 +383,7 @@ void PrintText(const std::string& text, bool lineEnd) {
     Touch();
     // Text printed while the program works ("Starting..", "...") shows as
     // it would on the monitor, not only when the program next polls.
-    if (!gMachine.headless) SdlShowProgress();
+    if (!gMachine.headless) HostShowProgress();
 }
 
 int CursorRow() { return gScreen.cursorRow; }

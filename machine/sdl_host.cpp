@@ -1,5 +1,6 @@
 // The real machine: an SDL2 window drawn through the plain window surface (no
-// OpenGL) and the keyboard.  The speaker is in audio_device.cpp.
+// OpenGL) and the keyboard.  The speaker is in audio_device.cpp, the clocks
+// in native_system.cpp.
 #include <SDL.h>
 #include <SDL_syswm.h>
 // Xlib, through SDL_syswm.h, defines names such as Status and Bool as macros.
@@ -7,20 +8,18 @@
 #undef Bool
 #include <poll.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/time.h>
 #include <time.h>
 #include <vector>
 
 #include "machine/files.h"
-#include "machine/headless.h"
+#include "machine/host.h"
 #include "machine/keyboard.h"
 #include "machine/machine_state.h"
+#include "machine/png_write.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/system.h"
@@ -29,11 +28,6 @@ namespace {
 
 SDL_Window* gWindow = nullptr;
 int gXConnection = -1;    // the X server connection's descriptor, on X
-uint64_t gPresentedVersion = ~0ull;
-bool gForcePresent = true;
-bool gKeyTaken = false;   // a key went to the game since the last frame
-Uint32 gLastPresent = 0;
-constexpr size_t kKeyBufferSize = 16;
 
 // With QUORVEL_LATENCY_LOG set, the time from a key to the first frame that
 // shows a change after it goes to standard error (for the window benchmark).
@@ -41,7 +35,7 @@ bool gLogLatency = false;
 Uint64 gKeyAt = 0;
 
 void QueueKey(const std::string& k) {
-    if (gMachine.keys.size() < kKeyBufferSize) gMachine.keys.push_back(k);
+    HostQueueKey(k);
     if (gLogLatency && gKeyAt == 0) gKeyAt = SDL_GetPerformanceCounter();
 }
 
@@ -80,7 +74,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& e) {
         if (!e.repeat) {
             bool full = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(gWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            gForcePresent = true;
+            gHostFrame.forcePresent = true;
         }
         return;
     }
@@ -137,7 +131,7 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
-                gForcePresent = true;
+                gHostFrame.forcePresent = true;
             break;
         default: break;
     }
@@ -174,7 +168,7 @@ bool NextEvent(SDL_Event& e, int ms) {
 
 }  // namespace
 
-bool SdlOpen(const char* title, bool withSound) {
+bool HostOpen(const char* title, bool withSound) {
     if (gWindow) return true;
     gLogLatency = std::getenv("QUORVEL_LATENCY_LOG") != nullptr;
     // Without X or Wayland there is no desktop to show a window on (unless a
@@ -197,23 +191,23 @@ bool SdlOpen(const char* title, bool withSound) {
         gXConnection = ConnectionNumber(wm.info.x11.display);
 #endif
     SDL_StartTextInput();
-    gMachine.sdlVideo = true;
-    gForcePresent = true;
-    SdlPresent();
-    if (withSound) SdlStartAudio();
+    gMachine.windowOpen = true;
+    gHostFrame.forcePresent = true;
+    HostPresent();
+    if (withSound) HostStartAudio();
     return true;
 }
 
-void SdlClose() {
-    SdlStopAudio();
+void HostClose() {
+    HostStopAudio();
     if (gWindow) SDL_DestroyWindow(gWindow);
     gWindow = nullptr;
     gXConnection = -1;
-    gMachine.sdlVideo = false;
+    gMachine.windowOpen = false;
     SDL_Quit();
 }
 
-void SdlPumpEvents(int waitMs) {
+void HostPumpEvents(int waitMs) {
     if (!gWindow) return;
     SDL_Event e;
     if (waitMs > 0) {
@@ -222,33 +216,15 @@ void SdlPumpEvents(int waitMs) {
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
-void SdlWaitUntil(double steadySecs, bool keyEnds) {
-    for (;;) {
-        SdlPumpEvents(0);
-        PresentIfDue();
-        if (keyEnds && !gMachine.keys.empty()) return;
-        double left = steadySecs - SteadySecs();
-        if (left <= 0) return;
-        int ms = static_cast<int>(std::ceil(left * 1000));
-        int due = SdlFrameDueInMs();
-        if (due > 0 && due < ms) ms = due;
-        if (!gWindow) {
-            SDL_Delay(static_cast<Uint32>(ms));
-            continue;
-        }
-        SdlPumpEvents(ms);
-    }
-}
-
-void SdlKeyTaken() { gKeyTaken = true; }
+void HostSleepMs(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
 
 // The last screen stays until the player presses a key or closes the window.
 // Keys typed before it showed, and a key still held down, do not count.
-void SdlHoldLastScreen() {
+void HostHoldLastScreen() {
     if (!gWindow) return;
     gMachine.keys.clear();
-    gForcePresent = true;
-    SdlPresent();
+    gHostFrame.forcePresent = true;
+    HostPresent();
     SDL_Event e;
     for (;;) {
         if (!NextEvent(e, -1)) return;
@@ -272,15 +248,15 @@ void SdlHoldLastScreen() {
                 break;
             default: break;
         }
-        if (gForcePresent) SdlPresent();
+        if (gHostFrame.forcePresent) HostPresent();
     }
 }
 
-void SdlResizeWindow(int w, int h) {
+void HostResizeWindow(int w, int h) {
     if (!gWindow) return;
     SDL_SetWindowSize(gWindow, w, h);
-    SdlPumpEvents(0);
-    gForcePresent = true;
+    HostPumpEvents(0);
+    gHostFrame.forcePresent = true;
 }
 
 // The screen's pixels are shown at one size each, evenly: every screen
@@ -392,33 +368,45 @@ void ScaleRow(int sy, int weight, uint32_t* out, int width) {
     ScaleColours(colours, out, width);
 }
 
-}  // namespace
+// Where the 4:3 picture sits in the window.
+struct Picture {
+    int winW = 0, winH = 0;   // the window's inner size
+    int w = 0, h = 0;         // the picture's size
+    int x = 0, y = 0;         // its top left corner in the window
+};
 
-void SdlPresent() {
-    if (!gWindow) return;
-    SDL_Surface* surf = SDL_GetWindowSurface(gWindow);
-    if (!surf) return;
-    int srcW = gScreen.textMode ? 640 : kScreenW, srcH = kScreenH;
-    int W = surf->w, H = surf->h;
-    int dw = W, dh = W * 3 / 4;
-    if (dh > H) {
-        dh = H;
-        dw = H * 4 / 3;
+Picture FitPicture(int winW, int winH) {
+    Picture p;
+    p.winW = winW;
+    p.winH = winH;
+    p.w = winW;
+    p.h = winW * 3 / 4;
+    if (p.h > winH) {
+        p.h = winH;
+        p.w = winH * 4 / 3;
     }
-    int ox = (W - dw) / 2, oy = (H - dh) / 2;
-    bool all = gForcePresent || !gShownValid || srcW != gShownWidth;
-    if (gTapsFor[0] != dw || gTapsFor[1] != dh || gTapsFor[2] != srcW || gTapsFor[3] != srcH) {
-        MakeTaps(gTapsX, dw, srcW);
-        MakeTaps(gTapsY, dh, srcH);
-        MakeSpans(gSpans, gTapsX, srcW);
-        gTapsFor[0] = dw;
-        gTapsFor[1] = dh;
-        gTapsFor[2] = srcW;
-        gTapsFor[3] = srcH;
-        all = true;
-    }
-    // Which screen rows differ from what the window shows.
-    bool dirty[kScreenH];
+    p.x = (winW - p.w) / 2;
+    p.y = (winH - p.h) / 2;
+    return p;
+}
+
+// Makes the taps that spread a srcW x srcH screen over a dw x dh picture;
+// true when they changed, and every row is to be drawn again.
+bool FitTaps(int dw, int dh, int srcW, int srcH) {
+    if (gTapsFor[0] == dw && gTapsFor[1] == dh && gTapsFor[2] == srcW && gTapsFor[3] == srcH) return false;
+    MakeTaps(gTapsX, dw, srcW);
+    MakeTaps(gTapsY, dh, srcH);
+    MakeSpans(gSpans, gTapsX, srcW);
+    gTapsFor[0] = dw;
+    gTapsFor[1] = dh;
+    gTapsFor[2] = srcW;
+    gTapsFor[3] = srcH;
+    return true;
+}
+
+// Marks which screen rows differ from what the window shows (every row when
+// all, or when the colours changed) and takes them in as shown.
+void FindChangedRows(int srcW, int srcH, bool all, bool* dirty) {
     uint8_t indexes[640];
     uint32_t rgb[4];
     for (int sy = 0; sy < srcH; ++sy) {
@@ -432,110 +420,122 @@ void SdlPresent() {
     }
     gShownWidth = srcW;
     gShownValid = true;
+}
 
-    // Straight 32-bit pixels are written directly; other formats go through
-    // one row at a time.
-    bool direct = surf->format->format == SDL_PIXELFORMAT_RGB888 || surf->format->format == SDL_PIXELFORMAT_ARGB8888;
-    SDL_LockSurface(surf);
-    auto rowAt = [&](int y) { return static_cast<uint8_t*>(surf->pixels) + y * surf->pitch; };
-    auto putRow = [&](int y, int x0, const uint32_t* px, int n) {
-        if (direct) std::memcpy(rowAt(y) + x0 * 4, px, n * sizeof(uint32_t));
-        else SDL_ConvertPixels(n, 1, SDL_PIXELFORMAT_RGB888, px, n * 4, surf->format->format, rowAt(y) + x0 * surf->format->BytesPerPixel, surf->pitch);
-    };
-    if (gForcePresent) {   // the bars stay black between frames
-        std::vector<uint32_t> black(W, 0);
-        for (int y = 0; y < H; ++y) {
-            if (y < oy || y >= oy + dh) putRow(y, 0, black.data(), W);
-            else {
-                if (ox > 0) putRow(y, 0, black.data(), ox);
-                if (W - ox - dw > 0) putRow(y, ox + dw, black.data(), W - ox - dw);
-            }
+// The window's surface, locked for drawing.  Straight 32-bit pixels are
+// written directly; other formats go through one row at a time.
+struct Canvas {
+    SDL_Surface* surf = nullptr;
+    bool direct = false;
+};
+
+uint8_t* RowAt(const Canvas& c, int y) { return static_cast<uint8_t*>(c.surf->pixels) + y * c.surf->pitch; }
+
+void PutRow(const Canvas& c, int y, int x0, const uint32_t* px, int n) {
+    if (c.direct) std::memcpy(RowAt(c, y) + x0 * 4, px, n * sizeof(uint32_t));
+    else SDL_ConvertPixels(n, 1, SDL_PIXELFORMAT_RGB888, px, n * 4, c.surf->format->format,
+                           RowAt(c, y) + x0 * c.surf->format->BytesPerPixel, c.surf->pitch);
+}
+
+// The black bars round the picture.
+void ClearBars(const Canvas& c, const Picture& p) {
+    std::vector<uint32_t> black(p.winW, 0);
+    for (int y = 0; y < p.winH; ++y) {
+        if (y < p.y || y >= p.y + p.h) PutRow(c, y, 0, black.data(), p.winW);
+        else {
+            if (p.x > 0) PutRow(c, y, 0, black.data(), p.x);
+            if (p.winW - p.x - p.w > 0) PutRow(c, y, p.x + p.w, black.data(), p.winW - p.x - p.w);
         }
     }
-    std::vector<SDL_Rect> rects;
+}
+
+// Draws the picture's rows that show a changed screen row, noting the bands
+// of window rows drawn.
+void DrawChangedRows(const Canvas& c, const Picture& p, const bool* dirty, std::vector<SDL_Rect>& rects) {
     int haveA = -1;                 // the screen row last drawn unmixed,
     const uint8_t* rowA = nullptr;  // and where
-    gOut.resize(dw);
-    for (int y = 0; y < dh; ++y) {
+    gOut.resize(p.w);
+    for (int y = 0; y < p.h; ++y) {
         const Tap& t = gTapsY[y];
         if (!dirty[t.src] && !(t.weight && dirty[t.src + 1])) continue;
-        if (!rects.empty() && rects.back().y + rects.back().h == oy + y) ++rects.back().h;
-        else rects.push_back({ox, oy + y, dw, 1});
-        uint8_t* dst = rowAt(oy + y) + ox * 4;
-        if (direct && t.weight == 0 && haveA == t.src) {
-            std::memcpy(dst, rowA, dw * sizeof(uint32_t));   // the row again
+        if (!rects.empty() && rects.back().y + rects.back().h == p.y + y) ++rects.back().h;
+        else rects.push_back({p.x, p.y + y, p.w, 1});
+        uint8_t* dst = RowAt(c, p.y + y) + p.x * 4;
+        if (c.direct && t.weight == 0 && haveA == t.src) {
+            std::memcpy(dst, rowA, p.w * sizeof(uint32_t));   // the row again
             continue;
         }
-        if (direct) {
-            ScaleRow(t.src, t.weight, reinterpret_cast<uint32_t*>(dst), dw);
+        if (c.direct) {
+            ScaleRow(t.src, t.weight, reinterpret_cast<uint32_t*>(dst), p.w);
         } else {
-            ScaleRow(t.src, t.weight, gOut.data(), dw);
-            putRow(oy + y, ox, gOut.data(), dw);
+            ScaleRow(t.src, t.weight, gOut.data(), p.w);
+            PutRow(c, p.y + y, p.x, gOut.data(), p.w);
         }
         if (t.weight == 0) {
             haveA = t.src;
             rowA = dst;
         }
     }
-    SDL_UnlockSurface(surf);
-    if (gForcePresent) {
+}
+
+// Sends what was drawn to the screen: the whole window after a forced frame,
+// else the bands drawn (many of them as the one band round them).
+void SendToWindow(const Picture& p, std::vector<SDL_Rect>& rects) {
+    if (gHostFrame.forcePresent) {
         SDL_UpdateWindowSurface(gWindow);
-    } else if (!rects.empty()) {
-        // A few bands are sent as they are; many as the one band round them.
-        if (rects.size() > 8) {
-            SDL_Rect band{ox, rects.front().y, dw, rects.back().y + rects.back().h - rects.front().y};
-            rects.assign(1, band);
-        }
-        SDL_UpdateWindowSurfaceRects(gWindow, rects.data(), static_cast<int>(rects.size()));
+        return;
     }
+    if (rects.empty()) return;
+    if (rects.size() > 8) {
+        SDL_Rect band{p.x, rects.front().y, p.w, rects.back().y + rects.back().h - rects.front().y};
+        rects.assign(1, band);
+    }
+    SDL_UpdateWindowSurfaceRects(gWindow, rects.data(), static_cast<int>(rects.size()));
+}
+
+// With the latency log: the time from a key to the first frame that shows a
+// change after it, and each changed frame's time.
+void LogFrame() {
     std::unique_lock<std::mutex> hold(StderrLock(), std::defer_lock);
     if (gLogLatency) hold.lock();
-    if (gKeyAt != 0 && gScreen.version != gPresentedVersion && gMachine.keys.empty()) {
+    bool changed = gScreen.version != gHostFrame.presentedVersion;
+    if (gKeyAt != 0 && changed && gMachine.keys.empty()) {
         double ms = (SDL_GetPerformanceCounter() - gKeyAt) * 1000.0 / SDL_GetPerformanceFrequency();
         std::fprintf(stderr, "key-to-frame %.2f ms\n", ms);
         gKeyAt = 0;
     }
-    if (gLogLatency && gScreen.version != gPresentedVersion) {
+    if (gLogLatency && changed) {
         struct timespec ts;
         clock_gettime(CLOCK_MONOTONIC, &ts);
         std::fprintf(stderr, "frame %lld.%09ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec);
     }
-    gPresentedVersion = gScreen.version;
-    gForcePresent = false;
-    gKeyTaken = false;
-    gLastPresent = SDL_GetTicks();
 }
 
-// A changed screen is shown at once after a key; changes that come without
-// one (a clock, an animation) at most once a frame.
-void PresentIfDue() {
-    int due = SdlFrameDueInMs();
-    if (due == 0) SdlPresent();
+}  // namespace
+
+bool HostDrawScreen() {
+    if (!gWindow) return false;
+    SDL_Surface* surf = SDL_GetWindowSurface(gWindow);
+    if (!surf) return false;
+    int srcW = gScreen.textMode ? 640 : kScreenW, srcH = kScreenH;
+    Picture pic = FitPicture(surf->w, surf->h);
+    bool all = gHostFrame.forcePresent || !gShownValid || srcW != gShownWidth;
+    if (FitTaps(pic.w, pic.h, srcW, srcH)) all = true;
+    bool dirty[kScreenH];
+    FindChangedRows(srcW, srcH, all, dirty);
+
+    Canvas canvas;
+    canvas.surf = surf;
+    canvas.direct = surf->format->format == SDL_PIXELFORMAT_RGB888 || surf->format->format == SDL_PIXELFORMAT_ARGB8888;
+    std::vector<SDL_Rect> rects;
+    SDL_LockSurface(surf);
+    if (gHostFrame.forcePresent) ClearBars(canvas, pic);   // the bars stay black between frames
+    DrawChangedRows(canvas, pic, dirty, rects);
+    SDL_UnlockSurface(surf);
+    SendToWindow(pic, rects);
+    LogFrame();
+    return true;
 }
 
-void SdlShowProgress() {
-    if (!gWindow || gKeyTaken || gScreen.version == gPresentedVersion) return;
-    if (SDL_GetTicks() - gLastPresent >= 16) SdlPresent();
-}
-
-int SdlFrameDueInMs() {
-    if (!gWindow || (!gForcePresent && gScreen.version == gPresentedVersion)) return -1;
-    if (gForcePresent || gKeyTaken) return 0;
-    Uint32 since = SDL_GetTicks() - gLastPresent;
-    return since >= 16 ? 0 : static_cast<int>(16 - since);
-}
-
-double RealSecondsSinceMidnight() {
-    struct timeval tv;
-    gettimeofday(&tv, nullptr);
-    time_t secs = tv.tv_sec;
-    struct tm local;
-    localtime_r(&secs, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + tv.tv_usec / 1e6;
-}
-
-double SteadySecs() {
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
+// The window shows each frame as soon as it is drawn.
+void HostYield() {}

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/system.h"
 
@@ -35,14 +36,14 @@ void Sound(double freq, double totalSecs) {
     }
     double now = SteadySecs();
     gSoundEnd = (gSoundEnd > now ? gSoundEnd : now) + totalSecs;
-    SdlQueueTone(freq, soundSecs, totalSecs);
+    HostQueueTone(freq, soundSecs, totalSecs);
 }
 
 // Foreground tunes return when they (and the notes queued before them) have
 // sounded; keys typed meanwhile stay pending.
 void WaitForTune() {
     if (gMachine.headless) return;
-    SdlWaitUntil(gSoundEnd, false);
+    HostWaitUntil(gSoundEnd, false);
 }
 
 int ReadNumber(const std::string& s, size_t& i, int fallback) {
@@ -69,7 +70,7 @@ double LengthSecs(int length) { return (4.0 / (length > 0 ? length : 4)) * 60.0 
 void StopSound() {
     if (gMachine.headless) return;
     gSoundEnd = 0;
-    SdlClearAudio();
+    HostClearAudio();
 }
 
 void ResetTuneState() { gTune = TuneState(); }

@@ -1,47 +1,20 @@
 #include "machine/system.h"
 
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
+#include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 
-static char* gStackBase = nullptr;
 static bool gDisplayTried = false, gDisplayOk = false;
 static ProgramSetup gSetup;
 
 std::string CommandLine() { return gMachine.commandLine; }
-
-#ifndef __EMSCRIPTEN__   // the web host has its own figures
-void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
-    arraySpace = 0;
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    long value;
-    std::string unit;
-    while (meminfo >> key >> value >> unit) {
-        if (key == "MemAvailable:") {
-            arraySpace = value * 1024;
-            break;
-        }
-    }
-    char here;
-    struct rlimit rl;
-    long limit = (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) ? static_cast<long>(rl.rlim_cur)
-                                                                                         : 8L * 1024 * 1024;
-    long used = gStackBase ? static_cast<long>(gStackBase - &here) : 0;
-    stackSpace = limit - (used > 0 ? used : 0);
-    struct mallinfo2 mi = mallinfo2();
-    stringSpace = static_cast<long>(mi.fordblks);
-}
-#endif
 
 // The final text screen: the text screen's lines when it shows, else the
 // lines printed in the graphics text grid.  Rows that a long line wrapped
@@ -76,7 +49,7 @@ bool DisplayAvailable() {
     if (gMachine.headless) return false;
     if (!gDisplayTried) {
         gDisplayTried = true;
-        gDisplayOk = SdlOpen(gSetup.windowTitle, gSetup.usesSound);
+        gDisplayOk = HostOpen(gSetup.windowTitle, gSetup.usesSound);
     }
     return gDisplayOk;
 }
@@ -87,9 +60,9 @@ bool StartRealMachine(bool withSound) {
     return DisplayAvailable();
 }
 
-void PresentFrame() { SdlPresent(); }
+void PresentFrame() { HostPresent(); }
 
-void ResizeWindow(int w, int h) { SdlResizeWindow(w, h); }
+void ResizeWindow(int w, int h) { HostResizeWindow(w, h); }
 
 static bool FinalWaitSkipped() {
     const char* v = std::getenv(kNoFinalWaitVariable);
@@ -98,7 +71,7 @@ static bool FinalWaitSkipped() {
 
 int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup) {
     char base;
-    gStackBase = &base;
+    gMachine.stackBase = &base;
     gMachine.headless = false;
     gSetup = setup;
     std::string cl;
@@ -132,16 +105,16 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     // the window while a script reads it on standard output at once; without
     // that wait the sound ends here, and what its thread has to say comes
     // first.
-    bool holdScreen = !closed && setup.keepsLastScreen && gMachine.sdlVideo && !FinalWaitSkipped();
-    if (!holdScreen) SdlStopAudio();
+    bool holdScreen = !closed && setup.keepsLastScreen && gMachine.windowOpen && !FinalWaitSkipped();
+    if (!holdScreen) HostStopAudio();
     WriteFinalText(stdout, stderr, finalText, textShown, message);
     if (holdScreen) {
         try {
-            SdlHoldLastScreen();
+            HostHoldLastScreen();
         } catch (const ProgramEnd&) {
         }
     }
-    SdlClose();
+    HostClose();
     gDisplayTried = gDisplayOk = false;
     return status;
 }

@@ -39,9 +39,6 @@ bool DisplayAvailable();
 // The lines of the final text screen, as written at the end: trailing blanks
 // dropped, or (exact) each line as far as printing reached.
 std::vector<std::string> FinalTextLines(bool exact = false);
-// Lets the window show the latest screen when a frame is due; called by the
-// polling services.
-void PresentIfDue();
 // Opens the window on the real machine (benchmarks, tools and tests), with
 // the sound device when asked; false without a display.
 bool StartRealMachine(bool withSound = false);

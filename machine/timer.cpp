@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/system.h"
 
@@ -48,7 +49,7 @@ void SleepSecs(float secs) {
         HeadlessSleep(secs);
         return;
     }
-    SdlWaitUntil(SteadySecs() + secs, true);
+    HostWaitUntil(SteadySecs() + secs, true);
 }
 
 // The readings the game shows turn at the half seconds: the timer rounded to

@@ -1,38 +1,35 @@
 // The machine in a web page: the screen on a canvas, the keyboard from the
 // page's key events, the speaker through Web Audio, the clock from the
 // browser's clock, and the player's files kept in the browser's storage.
-// It stands in for the window host (sdl_host.cpp, audio_device.cpp) in the
-// web build and keeps that host's hook names (machine_state.h), so the rest
-// of the machine layer runs unchanged.  The page side of each hook is in
-// web/host.js.
+// It stands in for the window host (sdl_host.cpp, audio_device.cpp,
+// native_system.cpp) in the web build, implementing the same host hooks
+// (host.h), so the rest of the machine layer runs unchanged.  The page side
+// of each hook is in web/host.js.
 //
 // Waiting works through Asyncify: a hook that waits hands control back to
 // the browser, which resumes the program when a key arrives or the time is
 // up.  The page shows a frame and takes keys only while the program waits,
 // so a program that runs on without waiting still hands over once a frame.
-#ifdef __EMSCRIPTEN__
-
 #include <emscripten.h>
 #include <emscripten/heap.h>
 #include <emscripten/stack.h>
 #include <malloc.h>
 
-#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <string>
 
+#include "machine/host.h"
 #include "machine/keyboard.h"
 #include "machine/machine_state.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/system.h"
-#include "machine/web_host.h"
 
 // clang-format off
-EM_JS(int, JsOpen, (const char* title), {
+EM_JS(int, JsOpen, (const char* title, int keyBufferSize), {
     document.title = UTF8ToString(title) || document.title;
-    return Module.quorvel.open() ? 1 : 0;
+    return Module.quorvel.open(keyBufferSize) ? 1 : 0;
 });
 EM_JS(void, JsClose, (), { Module.quorvel.close(); });
 EM_ASYNC_JS(void, JsWait, (int ms), { await Module.quorvel.wait(ms); });
@@ -63,22 +60,15 @@ EM_ASYNC_JS(void, JsFileRemoved, (const char* path), {
 
 namespace {
 
-constexpr size_t kKeyBufferSize = 16;
-constexpr double kFrameMs = 16;
 bool gOpen = false;
-uint64_t gPresentedVersion = ~0ull;
-bool gKeyTaken = false;        // a key went to the game since the last frame
-double gLastPresentMs = -1e9;
 double gLastYieldMs = 0;
-uint8_t gFrame[kScreenH * 640 * 4];
+uint8_t gRgba[kScreenH * 640 * 4];
 std::mutex gStderrLock;
 
 double NowMs() { return emscripten_get_now(); }
 
 void QueueKey(int code) {
-    if (gMachine.keys.size() >= kKeyBufferSize) return;
-    if (code >= 256) gMachine.keys.push_back(ExtKey(code - 256));
-    else gMachine.keys.push_back(std::string(1, static_cast<char>(code)));
+    HostQueueKey(code >= 256 ? ExtKey(code - 256) : std::string(1, static_cast<char>(code)));
 }
 
 void TakeKeys() {
@@ -95,72 +85,54 @@ void Wait(int ms) {
 
 }  // namespace
 
-bool SdlOpen(const char* title, bool withSound) {
+bool HostOpen(const char* title, bool withSound) {
     if (gOpen) return true;
-    if (!JsOpen(title)) return false;
+    if (!JsOpen(title, static_cast<int>(kKeyBufferSize))) return false;
     gOpen = true;
-    gMachine.sdlVideo = true;
-    gPresentedVersion = ~0ull;
+    gMachine.windowOpen = true;
+    gHostFrame.presentedVersion = ~0ull;
     gLastYieldMs = NowMs();
-    SdlPresent();
-    if (withSound) SdlStartAudio();
+    HostPresent();
+    if (withSound) HostStartAudio();
     return true;
 }
 
 // The program has ended: the page starts it again.
-void SdlClose() {
+void HostClose() {
     if (!gOpen) return;
-    SdlStopAudio();
+    HostStopAudio();
     gOpen = false;
-    gMachine.sdlVideo = false;
+    gMachine.windowOpen = false;
     JsClose();
 }
 
-void SdlPumpEvents(int waitMs) {
+void HostPumpEvents(int waitMs) {
     if (!gOpen) return;
     TakeKeys();
     if (waitMs > 0) Wait(waitMs);
     else if (NowMs() - gLastYieldMs >= kFrameMs) Wait(0);
 }
 
-void SdlWaitUntil(double steadySecs, bool keyEnds) {
-    for (;;) {
-        SdlPumpEvents(0);
-        PresentIfDue();
-        if (keyEnds && !gMachine.keys.empty()) return;
-        double left = steadySecs - SteadySecs();
-        if (left <= 0) return;
-        int ms = static_cast<int>(std::ceil(left * 1000));
-        int due = SdlFrameDueInMs();
-        if (due > 0 && due < ms) ms = due;
-        if (!gOpen) {
-            JsWait(ms);
-            continue;
-        }
-        SdlPumpEvents(ms);
-    }
-}
-
-void SdlKeyTaken() { gKeyTaken = true; }
+void HostSleepMs(int ms) { JsWait(ms); }
 
 // The last screen stays until a key (or the page's button).
-void SdlHoldLastScreen() {
+void HostHoldLastScreen() {
     if (!gOpen) return;
     gMachine.keys.clear();
-    SdlPresent();
+    HostPresent();
     JsHoldLastScreen();
 }
 
-void SdlResizeWindow(int w, int h) {}   // the page decides its size
+void HostResizeWindow(int w, int h) {}   // the page decides its size
 
-void SdlPresent() {
-    if (!gOpen) return;
+bool HostDrawScreen() {
+    if (!gOpen) return false;
     uint8_t indexes[640];
     uint32_t rgb[4];
     int w = kScreenW;
     for (int y = 0; y < kScreenH; ++y) {
         w = ShownRow(y, indexes, rgb);
-        uint8_t* p = gFrame + y * w * 4;
+        uint8_t* p = gRgba + y * w * 4;
         for (int x = 0; x < w; ++x, p += 4) {
             uint32_t c = rgb[indexes[x]];
             p[0] = (c >> 16) & 0xFF;
@@ -169,60 +141,43 @@ void SdlPresent() {
             p[3] = 0xFF;
         }
     }
-    JsShow(gFrame, w, kScreenH, rgb);
-    gPresentedVersion = gScreen.version;
-    gKeyTaken = false;
-    gLastPresentMs = NowMs();
+    JsShow(gRgba, w, kScreenH, rgb);
+    return true;
 }
 
-// A changed screen is shown at once after a key; changes that come without
-// one (a clock, an animation) at most once a frame.
-void PresentIfDue() {
-    if (SdlFrameDueInMs() == 0) SdlPresent();
-}
+// A frame drawn in the middle of long work shows once the page has it.
+void HostYield() { Wait(0); }
 
-// Long work that prints as it goes shows how far it has come.
-void SdlShowProgress() {
-    if (!gOpen || gKeyTaken || gScreen.version == gPresentedVersion) return;
-    if (NowMs() - gLastPresentMs < kFrameMs) return;
-    SdlPresent();
-    Wait(0);
-}
-
-int SdlFrameDueInMs() {
-    if (!gOpen || gScreen.version == gPresentedVersion) return -1;
-    if (gKeyTaken) return 0;
-    double since = NowMs() - gLastPresentMs;
-    return since >= kFrameMs ? 0 : static_cast<int>(kFrameMs - since);
-}
-
-void SdlStartAudio() {
+void HostStartAudio() {
     JsStartAudio();
-    gMachine.sdlAudio = true;
+    gMachine.audioOpen = true;
 }
 
-void SdlStopAudio() {
-    if (gMachine.sdlAudio) JsStopAudio();
-    gMachine.sdlAudio = false;
+void HostStopAudio() {
+    if (gMachine.audioOpen) JsStopAudio();
+    gMachine.audioOpen = false;
 }
 
-void SdlQueueTone(double freq, double soundSecs, double totalSecs) {
-    if (!gMachine.sdlAudio) return;
+void HostQueueTone(double freq, double soundSecs, double totalSecs) {
+    if (!gMachine.audioOpen) return;
     const auto& notes = RenderedSound();
     bool background = !notes.empty() && notes.back().background;
     JsTone(freq, soundSecs, totalSecs, background ? 1 : 0);
 }
 
-void SdlClearAudio() {
-    if (gMachine.sdlAudio) JsClearAudio();
+void HostClearAudio() {
+    if (gMachine.audioOpen) JsClearAudio();
 }
 
 double SteadySecs() { return emscripten_get_now() / 1000.0; }
 std::mutex& StderrLock() { return gStderrLock; }
 double RealSecondsSinceMidnight() { return JsSecondsSinceMidnight(); }
 
-void WebFileSaved(const std::string& hostPath) { JsFileSaved(hostPath.c_str()); }
-void WebFileRemoved(const std::string& hostPath) { JsFileRemoved(hostPath.c_str()); }
+// A finished file goes on to the page's storage at once.
+void HostFileFinished(const std::string& hostPath, bool removed) {
+    if (removed) JsFileRemoved(hostPath.c_str());
+    else JsFileSaved(hostPath.c_str());
+}
 
 void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
     arraySpace = static_cast<long>(emscripten_get_heap_max() - emscripten_get_heap_size());
@@ -230,5 +185,3 @@ void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
     struct mallinfo mi = mallinfo();
     stringSpace = static_cast<long>(mi.fordblks);
 }
-
-#endif

@@ -4,10 +4,9 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
-#include "render/game_state.h"
-#include "shell/trace_log.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/trace_log.h"
 
 void DrawWord(int16_t i, int16_t mode) {
     const PuzzleRecord& p = gPuzzle;
@@ -23,7 +22,7 @@ void DrawWord(int16_t i, int16_t mode) {
         else row += static_cast<int>(k) - 1;
         float x = 13.0f * col - 10, y = 16.0f * row - 14;
         if (x <= 0 || y <= 0) return;
-        if (mode == 1) {
+        if (mode == kWordHidden) {
             switch (p.CellBorderStyle) {
                 case 2: DrawBox(x - 1, y - 1, x + 12, y + 15, p.FrameColor); break;
                 case 3: DrawBox(x - 1, y - 1, x + 12, y + 15, p.BoardColor); break;
@@ -33,7 +32,7 @@ void DrawWord(int16_t i, int16_t mode) {
             }
             FillBox(x, y, x + 11, y + 14, type == "P" ? p.FrameColor : p.AccentColor);
             FillBox(x + 3, y + 6, x + 7, y + 7, p.MarkColor);
-        } else if (mode == 2 && g >= 1 && g <= 7) {
+        } else if (mode == kWordRevealed && g >= 1 && g <= 7) {
             if (type == "P") {
                 FillBox(x, y, x + 11, y + 14, p.FrameColor);
                 PutBlock(x + 2, y + 1, gAssets.keyLetterImage[g], PUT_XOR);
@@ -46,15 +45,15 @@ void DrawWord(int16_t i, int16_t mode) {
 
 void DrawPlayfield() {
     const PuzzleRecord& p = gPuzzle;
-    if (gGame.TraceOn == 1) TraceLog("Drawing Playfield..");
-    for (int16_t i = 0; i < p.WordCount; ++i) DrawWord(i, 1);
+    TraceLog("Drawing Playfield..");
+    for (int16_t i = 0; i < p.WordCount; ++i) DrawWord(i, kWordHidden);
     DrawBox(195, 181, 213, 199, p.AccentColor);
     FillBox(196, 182, 212, 198, 0);
     if (p.RackStyle == 1) {
         FillBox(215, 181, 319, 199, p.FrameColor);
         GetBlock(201, 183, 319, 197, gPlay.PanelSave);
     } else if (p.RackStyle == 2) {
-        if (gGame.TraceOn == 1) TraceLog("GET Transparent Rack area");
+        TraceLog("GET Transparent Rack area");
         for (int k = 0; k <= 6; ++k) GetBlock(221 + 13 * k, 183, 232 + 13 * k, 197, gPlay.RackCellSave[k]);
         GetBlock(213, 183, 319, 197, gPlay.PanelSave);
     }

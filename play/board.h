@@ -6,7 +6,9 @@
 constexpr int16_t kBoardCols = 19;   // columns 1..19 and rows 1..11 lie inside the board area
 constexpr int16_t kBoardRows = 11;
 
-// Draws word i (0-based): mode 1 hidden, 2 revealed.  A word without a
+constexpr int16_t kWordHidden = 1;     // blank cells with their marks
+constexpr int16_t kWordRevealed = 2;   // the letters shown
+// Draws word i (0-based) as kWordHidden or kWordRevealed.  A word without a
 // direction draws nothing.
 void DrawWord(int16_t i, int16_t mode);
 // All cells hidden, the result box and the rack background.

@@ -3,10 +3,10 @@
 #include "machine/screen.h"
 #include "machine/timer.h"
 #include "render/assets.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
-#include "render/game_state.h"
-#include "shell/trace_log.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/trace_log.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ std::string ShuffleLetters(const std::string& w) {
     if (n > 7) n = 7;
     for (int j = 1; j <= n; ++j) gPlay.CirclePerm[j] = 0;
     std::string result;
-    if (gGame.TraceOn == 1) TraceLog("Disable RANDOMIZE TIMER");
-    else RandomizeTimer();
+    TraceLog("Disable RANDOMIZE TIMER");
+    if (gGame.TraceOn != 1) RandomizeTimer();   // traced runs shuffle the same way every time
     for (int i = 1; i <= n; ++i) {
         int j;
         do {

@@ -2,7 +2,7 @@
 // limit of 0, as the browsers show it ("UNLIMITED"), so nothing divides by it.
 #pragma once
 #include "library/puzzle_format.h"
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 
 inline bool HasTimeLimit() { return gPuzzle.TimeLimitText != "N" && LeadingInt16(gPuzzle.TimeLimitText) != 0; }
 inline bool HasInvalidLimit() {

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "machine/keyboard.h"
-#include "play/limits.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
+#include "picture/picture_file.h"
+#include "play/limits.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ void PuzzleCompleteScreen() {
             next = FitSmallText(next, 150);
             if (gSettings.FancyColorsOff == 1) DrawColorText(next, 150, 150, 1, 0);
             else DrawSmallText(next, 150, 150);
-            gPlay.CompleteOutcome = 1;
+            gPlay.CompleteOutcome = kCompleteInCollection;
         } else {
-            gPlay.CompleteOutcome = 2;
+            gPlay.CompleteOutcome = kCompleteCollectionDone;
         }
         KeyCapLine();
         WaitKey();

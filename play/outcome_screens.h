@@ -1,6 +1,12 @@
 // The screens that end a puzzle: complete, collection complete, invalid-word
 // limit exceeded and time expired.  Each waits for a key and returns.
 #pragma once
+#include <cstdint>
+
+// What PuzzleCompleteScreen leaves in CompleteOutcome.
+constexpr int16_t kCompleteFreePlay = 0;         // nothing to save
+constexpr int16_t kCompleteInCollection = 1;     // a collection puzzle, more to come
+constexpr int16_t kCompleteCollectionDone = 2;   // the collection's last puzzle
 
 void PuzzleCompleteScreen();
 // Shown only when FirstCompletion is 1.

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "library/progress_file.h"
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/timer.h"
+#include "picture/picture_file.h"
 #include "play/board.h"
 #include "play/letter_circle.h"
 #include "play/limits.h"
@@ -20,24 +21,20 @@
 #include "render/assets.h"
 #include "render/helpers.h"
 #include "render/hud_items.h"
-#include "render/picture_file.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "screens/help_screens.h"
 #include "screens/pause_screens.h"
-#include "render/settings.h"
 #include "screens/time_waster.h"
-#include "render/game_state.h"
-#include "shell/trace_log.h"
+#include "state/fields.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
+#include "state/trace_log.h"
 
 namespace {
 
 const std::string kEsc = "\x1b";
-
-void Trace(const std::string& message) {
-    if (gGame.TraceOn == 1) TraceLog(message);
-}
 
 void KeyCap(const std::string& text, float x, float y) { DrawFramedText(text, x, y, 3, 2); }
 
@@ -47,25 +44,25 @@ void Caption(std::string text, float x, float y) { DrawSmallText(text, x, y); }
 
 void SidePanel() {
     PuzzleRecord& p = gPuzzle;
-    DrawHudItem(0, "");
-    DrawHudItem(11, "");
-    if (p.BagWordsTotal > 0) DrawHudItem(10, "");
-    DrawHudItem(9, "");
-    DrawHudItem(8, "");
+    DrawHudItem(kHudFrame, "");
+    DrawHudItem(kHudBagCount, "");
+    if (p.BagWordsTotal > 0) DrawHudItem(kHudBagGauge, "");
+    DrawHudItem(kHudBoardCount, "");
+    DrawHudItem(kHudBoardGauge, "");
     if (HasInvalidLimit()) {
-        DrawHudItem(7, DecimalText(static_cast<float>(LeadingInt16(p.InvalidLimitText) - p.InvalidCount)) + " REMAIN");
-        DrawHudItem(6, "0");
+        DrawHudItem(kHudInvalidText, DecimalText(static_cast<float>(LeadingInt16(p.InvalidLimitText) - p.InvalidCount)) + " REMAIN");
+        DrawHudItem(kHudInvalidGauge, "0");
     } else {
-        DrawHudItem(7, DecimalText(p.InvalidCount));
+        DrawHudItem(kHudInvalidText, DecimalText(p.InvalidCount));
     }
     if (HasTimeLimit()) {
-        Trace("SUI Update: Timer");
-        DrawHudItem(4, "INIT");
+        TraceLog("SUI Update: Timer");
+        DrawHudItem(kHudTimeGauge, "INIT");
     }
-    DrawHudItem(3, "");
-    DrawHudItem(2, p.PuzzleName);
-    if (!gCollection.CollectionName.empty()) DrawHudItem(1, SplitField(1, "|", gCollection.CollectionInfo));
-    else DrawHudItem(1, "FREE PLAY");
+    DrawHudItem(kHudNameIcon, "");
+    DrawHudItem(kHudPuzzleName, p.PuzzleName);
+    if (!gCollection.CollectionName.empty()) DrawHudItem(kHudTitle, SplitField(1, "|", gCollection.CollectionInfo));
+    else DrawHudItem(kHudTitle, "FREE PLAY");
 }
 
 void KeyHelpPanel() {
@@ -129,29 +126,29 @@ void DrawBoardBackground(int16_t style) {
 
 void SetUp() {
     PlayState& s = gPlay;
-    Trace("Starting the Puzzle");
-    Trace("SUI Update");
+    TraceLog("Starting the Puzzle");
+    TraceLog("SUI Update");
     SidePanel();
-    Trace("Load Info Panel");
+    TraceLog("Load Info Panel");
     KeyHelpPanel();
     GetBlock(0, 177, 149, 199, s.InfoPanelSave);
-    Trace("SUI GET");
+    TraceLog("SUI GET");
     GetBlock(259, 1, 319, 91, s.PanelSave);
-    Trace("Set up Puzzle HUD");
+    TraceLog("Set up Puzzle HUD");
     s.CircleLetters = ShuffleLetters(gPuzzle.KeyWord);
     LoadKeyLetters(s.CircleLetters);
-    Trace("Draw HUD");
+    TraceLog("Draw HUD");
     DrawCircle();
-    Trace("Figure out Board Style");
+    TraceLog("Figure out Board Style");
     s.BoardStyle = ChooseBoardStyle();
-    Trace("Use Board Style:" + NumText(s.BoardStyle));
+    TraceLog("Use Board Style:" + NumText(s.BoardStyle));
     DrawBoardBackground(s.BoardStyle);
-    Trace("SUI PUT");
+    TraceLog("SUI PUT");
     PutBlock(259, 1, s.PanelSave, PUT_PSET);
     PutBlock(0, 177, s.InfoPanelSave, PUT_PSET);
     s.GlyphLetters = s.CircleLetters;
     DrawPlayfield();
-    Trace("Playfield is now ready");
+    TraceLog("Playfield is now ready");
 }
 
 void StartOfPlay() {
@@ -159,7 +156,7 @@ void StartOfPlay() {
     s.ElapsedSecs = static_cast<int32_t>(std::nearbyint(Timer()));
     s.FinishSecs = 0;
     s.KeyWordSecs = 0;
-    Trace("Initial timer is: " + NumText(static_cast<float>(s.ElapsedSecs)));
+    TraceLog("Initial timer is: " + NumText(static_cast<float>(s.ElapsedSecs)));
     DrawCellText("Start Typing!", 24, 28, 2, 3);
     s.StartPrompt = 1;
     PutResultIcon(1);
@@ -175,7 +172,7 @@ void ShufflePoint() {
     PlayState& s = gPlay;
     s.CircleLetters = ShuffleLetters(gPuzzle.KeyWord);
     RedrawCircle();
-    Trace("Timer should start counting " + NumText(static_cast<float>(s.ElapsedSecs)) + NumText(s.LastSecond));
+    TraceLog("Timer should start counting " + NumText(static_cast<float>(s.ElapsedSecs)) + NumText(s.LastSecond));
 }
 
 // One counted second at most per call.  True when the time limit is reached.
@@ -186,11 +183,11 @@ bool ClockStep() {
         ++s.ElapsedSecs;
         ++gGame.SessionSecs;
         if (HasTimeLimit()) {
-            DrawHudItem(5, DecimalText(static_cast<float>(s.TimeLimitSecs - s.ElapsedSecs)));
-            DrawHudItem(4, DecimalText(static_cast<float>(s.ElapsedSecs) / static_cast<float>(s.TimeLimitSecs) * 100.0f));
+            DrawHudItem(kHudTimeText, DecimalText(static_cast<float>(s.TimeLimitSecs - s.ElapsedSecs)));
+            DrawHudItem(kHudTimeGauge, DecimalText(static_cast<float>(s.ElapsedSecs) / static_cast<float>(s.TimeLimitSecs) * 100.0f));
             if (s.TimeLimitSecs - s.ElapsedSecs <= 0) return true;
         } else {
-            DrawHudItem(5, DecimalText(static_cast<float>(s.ElapsedSecs)));
+            DrawHudItem(kHudTimeText, DecimalText(static_cast<float>(s.ElapsedSecs)));
         }
     }
     s.LastSecond = now;
@@ -213,9 +210,9 @@ Step Pause() {
         if (collection) {
             int16_t palette = 6, background = 1;
             SetPalette(palette, background);
-            GamePaused(1);
+            GamePaused(kPausedCollection);
         } else {
-            GamePaused(2);
+            GamePaused(kPausedFreePlay);
         }
         int16_t remembered = SecondsOfMinute();
         int idle = 0;
@@ -351,12 +348,12 @@ Step KeyStep() {
 PlayOutcome Completed() {
     PlayState& s = gPlay;
     s.FinishSecs = s.ElapsedSecs;
-    s.CompleteOutcome = 0;
+    s.CompleteOutcome = kCompleteFreePlay;
     PuzzleCompleteScreen();
-    if (s.CompleteOutcome == 1) {
+    if (s.CompleteOutcome == kCompleteInCollection) {
         SaveProgress();
         DrawBackdrop(1);
-    } else if (s.CompleteOutcome == 2) {
+    } else if (s.CompleteOutcome == kCompleteCollectionDone) {
         if (FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1) CollectionCompleteScreen();
         SaveProgress();
     }

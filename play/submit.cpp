@@ -8,10 +8,10 @@
 #include "play/limits.h"
 #include "render/assets.h"
 #include "render/hud_items.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
-#include "render/settings.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ SubmitResult Submit() {
 
     if (i < p.WordCount) {
         Sound("MBL64AB");
-        DrawWord(static_cast<int16_t>(i), 2);
+        DrawWord(static_cast<int16_t>(i), kWordRevealed);
         p.WordFound[i] = 1;
         ClearRack();
         s.Rack.clear();
@@ -59,8 +59,8 @@ SubmitResult Submit() {
             ++p.BagWordsFound;
             Sound("MBL64GG");
             PutResultIcon(3);
-            DrawHudItem(11, "");
-            DrawHudItem(10, "");
+            DrawHudItem(kHudBagCount, "");
+            DrawHudItem(kHudBagGauge, "");
         } else {
             counted = false;
         }
@@ -69,8 +69,8 @@ SubmitResult Submit() {
             ++gGame.SessionWords;
         }
         if (p.BoardWordsFound != p.BoardWordsTotal) {
-            DrawHudItem(8, "");
-            DrawHudItem(9, "");
+            DrawHudItem(kHudBoardGauge, "");
+            DrawHudItem(kHudBoardCount, "");
             return SubmitResult::Continue;
         }
         return SubmitResult::Complete;
@@ -83,7 +83,7 @@ SubmitResult Submit() {
     PutResultIcon(5);
     if (!HasInvalidLimit()) return SubmitResult::Continue;
     int16_t limit = LeadingInt16(p.InvalidLimitText);
-    DrawHudItem(7, DecimalText(static_cast<float>(limit - p.InvalidCount)) + " REMAIN");
-    DrawHudItem(6, DecimalText(static_cast<float>(p.InvalidCount) * 100.0f / static_cast<float>(limit)));
+    DrawHudItem(kHudInvalidText, DecimalText(static_cast<float>(limit - p.InvalidCount)) + " REMAIN");
+    DrawHudItem(kHudInvalidGauge, DecimalText(static_cast<float>(p.InvalidCount) * 100.0f / static_cast<float>(limit)));
     return p.InvalidCount >= limit ? SubmitResult::LimitReached : SubmitResult::Continue;
 }

@@ -1,11 +1,11 @@
 #include "render/assets.h"
 
-#include "render/puzzle_record.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
 #include "render/text_renderers.h"
+#include "state/puzzle_record.h"
 
 AssetBlocks gAssets;
 
@@ -41,12 +41,12 @@ void LoadKeyLetters(const std::string& circleLetters) {
     }
 }
 
-void DrawBackdrop(int16_t part) {
+void DrawBackdrop(int16_t strip) {
     EnlargePictureBuffer();
-    if (part == 1) {
+    if (strip == 1) {
         LoadPicture(".\\assets\\GS1.CGA", gAssets.pictureBuffer);
         PutBlock(0, 0, gAssets.pictureBuffer, PUT_PSET);
-    } else if (part == 2) {
+    } else if (strip == 2) {
         LoadPicture(".\\assets\\GS2.CGA", gAssets.pictureBuffer);
         PutBlock(0, 165, gAssets.pictureBuffer, PUT_PSET);
     }

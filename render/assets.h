@@ -36,8 +36,9 @@ void LoadGlyphSets();
 // Loads the 8x12 letter image of each circle letter (the first seven of the
 // shuffled key word) into keyLetterImage 1..7.
 void LoadKeyLetters(const std::string& circleLetters);
-// Part 1 puts GS1.CGA at the top of the screen, part 2 GS2.CGA at the foot;
-// pictureBuffer is enlarged first.  Any other part draws nothing.
-void DrawBackdrop(int16_t part);
+// Draws one strip of the backdrop: 1 puts GS1.CGA at the top of the screen,
+// 2 puts GS2.CGA at the foot; pictureBuffer is enlarged first.  Any other
+// strip draws nothing.
+void DrawBackdrop(int16_t strip);
 // Tiles the puzzle's pattern over the board area (board styles 3 and 6).
 void DrawPattern();

@@ -1,14 +1,14 @@
 #include "render/helpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "machine/files.h"
 #include "machine/keyboard.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
-#include "render/settings.h"
-
-std::string fieldBuffer[kFieldBufferSize];
+#include "state/settings.h"
 
 void SetPalette(int16_t& paletteNo, int16_t& background) {
     OpenWithCgaPalette(paletteNo, background, gSettings.CGAMode == 1);
@@ -33,24 +33,4 @@ int16_t CeilDiv(float a, float b) {
     // A 16-bit result cannot hold more, as the platform says.
     if (!(up >= -32768.0 && up <= 32767.0)) FatalError("Overflow");
     return static_cast<int16_t>(up);
-}
-
-std::string SplitField(int16_t k, const std::string& separator, const std::string& text) {
-    if (text.empty()) return "";
-    char sep = separator.empty() ? '\0' : separator[0];
-    size_t first = text.find(sep);
-    if (first == std::string::npos) return text;
-    int n = 0;
-    size_t start = 0;
-    for (;;) {
-        size_t at = text.find(sep, start);
-        std::string field = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
-        ++n;
-        // Fields beyond the buffer's room are dropped rather than overflow it.
-        if (n < kFieldBufferSize) fieldBuffer[n] = field;
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    if (k >= 1 && k <= n && k < kFieldBufferSize) return fieldBuffer[k];
-    return "";
 }

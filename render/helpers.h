@@ -1,11 +1,8 @@
 // Small routines many screens share: palette selection, the file-exists test,
-// waiting for a key, rounding a quotient up and splitting a text into fields.
+// waiting for a key and rounding a quotient up.
 #pragma once
 #include <cstdint>
 #include <string>
-
-constexpr int kFieldBufferSize = 257;   // indices 0..256, filled from 1
-extern std::string fieldBuffer[kFieldBufferSize];
 
 // Clamps (palette 1..6, background 0..15, both handed back), resets the
 // graphics screen (clearing it) and applies the palette the way CGAMode says.
@@ -14,4 +11,3 @@ void FileExists(const std::string& name, int16_t& result);
 int16_t FileExists(const std::string& name);
 std::string WaitKey();
 int16_t CeilDiv(float a, float b);
-std::string SplitField(int16_t k, const std::string& separator, const std::string& text);

@@ -6,8 +6,8 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
+#include "state/puzzle_record.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ void DrawTimeText(std::string& text) {
 void DrawHudItem(int16_t item, std::string& text) {
     const PuzzleRecord& p = gPuzzle;
     switch (item) {
-    case 0:
+    case kHudFrame:
         DrawBox(259, 1, 319, 91, p.FrameColor);
         Erase(260, 2, 318, 90);
         PutBlock(260, 27, gAssets.iconImage[7], PUT_PSET);
@@ -123,7 +123,7 @@ void DrawHudItem(int16_t item, std::string& text) {
         PutBlock(260, 57, gAssets.iconImage[2], PUT_PSET);
         PutBlock(260, 74, gAssets.iconImage[3], PUT_PSET);
         break;
-    case 1: {
+    case kHudTitle: {
         std::string title = UpperCase(text);
         constexpr size_t kRoom = 15;   // from x 261 to the screen's edge
         if (title.size() > kRoom) title.resize(kRoom);
@@ -132,45 +132,45 @@ void DrawHudItem(int16_t item, std::string& text) {
         DrawColorText(title, 261 + a, 3, 1, 0);
         break;
     }
-    case 2:
+    case kHudPuzzleName:
         DrawNameAndDifficulty(text);
         break;
-    case 3:
+    case kHudNameIcon:
         PutBlock(260, 10, gAssets.iconImage[8], PUT_PSET);
         break;
-    case 4: {
+    case kHudTimeGauge: {
         if (text == "INIT") FillBox(276, 29, 314, 33, p.FrameColor);
         int16_t left = std::max<int16_t>(1, Gauge((100 - LeadingNumber(text)) / 100));
         Erase(276 + left, 30, 313, 32);
         break;
     }
-    case 5:
+    case kHudTimeText:
         DrawTimeText(text);
         break;
-    case 6: {
+    case kHudInvalidGauge: {
         FillBox(276, 44, 314, 48, p.FrameColor);
         int16_t used = Gauge(LeadingNumber(text) / 100);
         if (used > 0) FillBox(313 - used, 45, 313, 47, p.PuzzleBackColor);
         break;
     }
-    case 7:
+    case kHudInvalidText:
         Erase(278, 50, 318, 56);
         if (text == "0") text = "NONE";
         DrawSmallFitted(text, 278, 50);
         break;
-    case 8:
+    case kHudBoardGauge:
         GaugeBox(276, 59, 314, 63,
                  text.empty() ? Share(p.BoardWordsFound, p.BoardWordsTotal) : LeadingNumber(text) / 100);
         break;
-    case 9:
+    case kHudBoardCount:
         Erase(276, 65, 314, 71);
         DrawCount(p.BoardWordsFound, p.BoardWordsTotal, 65, 71, false);
         break;
-    case 10:
+    case kHudBagGauge:
         GaugeBox(276, 76, 314, 80,
                  text.empty() ? Share(p.BagWordsFound, p.BagWordsTotal) : LeadingNumber(text) / 100);
         break;
-    case 11:
+    case kHudBagCount:
         if (p.BagWordsFound == 10 || p.BagWordsFound == 100) Erase(278, 82, 308, 87);
         DrawCount(p.BagWordsFound, p.BagWordsTotal, 82, 87, p.BagWordsTotal <= 0);
         break;

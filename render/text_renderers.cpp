@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/puzzle_record.h"
 #include "machine/screen.h"
 #include "render/assets.h"
+#include "state/puzzle_record.h"
 
 ImageBlock textScratch = MakeBlock(kTextScratchCapacity);
 

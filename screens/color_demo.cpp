@@ -1,10 +1,10 @@
 #include "screens/color_demo.h"
 
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
-#include "render/settings.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "render/helpers.h"
 #include "render/text_renderers.h"
 #include "screens/color_demo.h"
-#include "render/settings.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
+#include "state/settings.h"
 
 const char* const kConfigFile = ".\\QUORVEL.CFG";
 
@@ -63,7 +63,20 @@ static const std::string kEsc = "\x1b";
 // The mark of a question, drawn at column 2 of the current row.
 static void Mark(char code) { DrawCellText(std::string(1, code), CursorRow(), 2, 1, 0); }
 
-void QuickSetup() {
+// Prints a question and a blank line and waits for its answer: 1 for Y, 0
+// for N, -1 for any other key.  Escape aborts the setup.
+static int16_t AskYesNo(const std::string& question) {
+    PrintText(question, true);
+    PrintText("", true);
+    std::string k = UpperCase(WaitKey());
+    if (k == "Y") return 1;
+    if (k == "N") return 0;
+    if (k == kEsc) Aborted();
+    return -1;
+}
+
+// Ends the program unless it runs in the game's folder and the player goes on.
+static void Introduce() {
     OpenGraphics();
     SetBackgroundColor(1);
     ClearScreen();
@@ -86,38 +99,11 @@ void QuickSetup() {
     DrawCellText("Press N to Abort", 11, 1, 2, 3);
     DrawCellText("Any other key to continue", 12, 1, 2, 3);
     if (UpperCase(WaitKey()) == "N") EndProgram(0);
+}
 
-    for (;;) {
-        ClearScreen();
-        DrawCellText("Quorvel Quick Setup", 1, 11, 2, 1);
-        DrawCellText("\x0e", 3, 2, 1, 0);
-        PrintText(" Enable Sound? (Y/N)", true);
-        PrintText("", true);
-        std::string k = WaitKey();
-        if (k == "Y" || k == "y") { gSettings.SoundOn = 1; break; }
-        if (k == "N" || k == "n") { gSettings.SoundOn = 0; break; }
-        if (k == kEsc) Aborted();
-    }
-    gSettings.ConfigReserved = 0;
-
-    Mark('\x03');
-    PrintText(" Enable Text Post-Processing? (Y/N)", true);
-    PrintText("", true);
-    std::string k = UpperCase(WaitKey());
-    if (k == "Y") gSettings.FancyColorsOff = 0;
-    else if (k == "N") gSettings.FancyColorsOff = 1;
-    else if (k == kEsc) Aborted();
-
-    for (;;) {
-        Mark('\x01');
-        PrintText(" Enable pre-puzzle messages? (Y/N)", true);
-        PrintText("", true);
-        k = UpperCase(WaitKey());
-        if (k == "Y") { gSettings.PrePuzzleMessages = 1; break; }
-        if (k == "N") { gSettings.PrePuzzleMessages = 0; break; }
-        if (k == kEsc) Aborted();
-    }
-
+// The adapter question: C gives CGA mode 0, E mode 1; T shows the colour demo
+// and asks again in full.
+static int16_t AskCgaMode() {
     bool askCard = true;
     for (;;) {
         if (askCard) {
@@ -134,10 +120,10 @@ void QuickSetup() {
         Mark('\x04');
         PrintText(" Press E for VGA/EGA/OTHER", true);
         PrintText("", true);
-        k = UpperCase(WaitKey());
+        std::string k = UpperCase(WaitKey());
         askCard = false;
-        if (k == "C") { gSettings.CGAMode = 0; break; }
-        if (k == "E") { gSettings.CGAMode = 1; break; }
+        if (k == "C") return 0;
+        if (k == "E") return 1;
         if (k == "T") {
             ColorDemo();
             askCard = true;
@@ -145,7 +131,10 @@ void QuickSetup() {
         }
         if (k == kEsc) Aborted();
     }
+}
 
+// Writes the settings file, says whether that worked and ends the program.
+[[noreturn]] static void SaveAndEnd() {
     PrintText("Attempting Save...", false);
     // A folder that cannot be written to is reported as a failed save.
     if (FileCanCreate(kConfigFile)) WriteConfig();
@@ -156,4 +145,31 @@ void QuickSetup() {
     OpenTextScreen();
     PrintText(saved ? "Config was saved - you can start Quorvel" : "Config was not saved - Quorvel may not work", true);
     EndProgram(saved ? 0 : 1);
+}
+
+void QuickSetup() {
+    Introduce();
+
+    int16_t answer;
+    do {   // the sound question clears the screen each time it is asked
+        ClearScreen();
+        DrawCellText("Quorvel Quick Setup", 1, 11, 2, 1);
+        DrawCellText("\x0e", 3, 2, 1, 0);
+        answer = AskYesNo(" Enable Sound? (Y/N)");
+    } while (answer < 0);
+    gSettings.SoundOn = answer;
+    gSettings.ConfigReserved = 0;
+
+    Mark('\x03');   // asked once: any other key keeps the current look
+    answer = AskYesNo(" Enable Text Post-Processing? (Y/N)");
+    if (answer >= 0) gSettings.FancyColorsOff = static_cast<int16_t>(1 - answer);
+
+    do {
+        Mark('\x01');
+        answer = AskYesNo(" Enable pre-puzzle messages? (Y/N)");
+    } while (answer < 0);
+    gSettings.PrePuzzleMessages = answer;
+
+    gSettings.CGAMode = AskCgaMode();
+    SaveAndEnd();
 }

@@ -6,7 +6,7 @@
 #include "render/helpers.h"
 #include "render/text_renderers.h"
 #include "screens/config.h"
-#include "render/settings.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "machine/timer.h"
+#include "picture/picture_file.h"
 #include "render/helpers.h"
-#include "render/picture_file.h"
 #include "render/text_renderers.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/settings.h"
 
 int16_t gMenuEntered = 0;
 

@@ -6,10 +6,11 @@
 #include "machine/sound.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -166,11 +167,11 @@ void GamePaused(int16_t mode) {
     int16_t palette = 6, background = 1;
     SetPalette(palette, background);
     DrawPauseTitle();
-    if (mode == 1) {
+    if (mode == kPausedCollection) {
         CellLine("If you switch or exit", 14, 10, 2, 3);
         CellLine("Progress will not be saved!", 15, 8, 2, 3);
         DrawCollectionBlock();
-    } else if (mode == 2) {
+    } else if (mode == kPausedFreePlay) {
         CellLine("Progress is not saved in Free Play", 15, 4, 2, 0);
     }
     float x = 10, y = 25;

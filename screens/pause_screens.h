@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
-// mode 1: a collection is being played; 2: free play.
+constexpr int16_t kPausedCollection = 1;   // a collection is being played
+constexpr int16_t kPausedFreePlay = 2;
+// Draws the pause screen for kPausedCollection or kPausedFreePlay.
 void GamePaused(int16_t mode);
 // Lists the bag words found so far and returns after a key.
 void BagWordsViewer();

@@ -10,12 +10,12 @@
 #include "machine/timer.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
-#include "render/game_state.h"
-#include "shell/trace_log.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
+#include "state/trace_log.h"
 
 namespace {
 
@@ -89,11 +89,8 @@ void Message(std::string& message) {
 
 void TimeWaster() {
     ClearScreen();
-    if (gGame.TraceOn == 1) {
-        TraceLog("Enable RANDOMIZE TIMER for Time Waster");   // the same show on every traced run
-    } else {
-        RandomizeTimer();
-    }
+    TraceLog("Enable RANDOMIZE TIMER for Time Waster");
+    if (gGame.TraceOn != 1) RandomizeTimer();   // the same show on every traced run
     WaitForNextSecond();
     PrintText("Time wasting..", true);
     int16_t cycle = 1;

@@ -3,7 +3,7 @@
 #include "machine/numform.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
 
 void ExitScreen() {
     OpenTextScreen();

@@ -2,34 +2,29 @@
 
 #include "library/collection_screens.h"
 #include "library/free_play_browser.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
+#include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
-#include "machine/keyboard.h"
 #include "machine/system.h"
 #include "machine/timer.h"
 #include "play/play_puzzle.h"
 #include "render/assets.h"
-#include "render/play_state.h"
 #include "render/helpers.h"
 #include "render/text_renderers.h"
 #include "screens/config.h"
 #include "screens/game_settings.h"
 #include "screens/help_screens.h"
 #include "screens/main_menu.h"
-#include "render/settings.h"
 #include "shell/exit_screen.h"
-#include "render/game_state.h"
-#include "shell/trace_log.h"
-
-GameState gGame;
+#include "state/fields.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/settings.h"
+#include "state/trace_log.h"
 
 namespace {
-
-void Trace(const std::string& message) {
-    if (gGame.TraceOn == 1) TraceLog(message);
-}
 
 void Title() {
     if (gSettings.FancyColorsOff == 1) {
@@ -67,20 +62,18 @@ void StartUp() {
     if (gGame.TraceOn == 1 && FileExists(".\\TRACE.TXT") == 1) FileDelete(".\\TRACE.TXT");
 
     gGame.BuildId = "101";
-    if (gGame.TraceOn == 1) {
-        long array, stack, string;
-        FreeMemory(array, stack, string);
-        TraceLog("Build:" + gGame.BuildId);
-        TraceLog("Array:" + NumText(array) + " Stack:" + NumText(stack) + " String:" + NumText(string));
-        TraceLog("Attempting to initialise CGA with CGAMode%=" + NumText(gSettings.CGAMode));
-    }
+    long array, stack, string;
+    FreeMemory(array, stack, string);
+    TraceLog("Build:" + gGame.BuildId);
+    TraceLog("Array:" + NumText(array) + " Stack:" + NumText(stack) + " String:" + NumText(string));
+    TraceLog("Attempting to initialise CGA with CGAMode%=" + NumText(gSettings.CGAMode));
 
     OpenGraphics();
     int16_t palette = 6, background = 1;
     SetPalette(palette, background);
 
     float splashStart = Timer();
-    Trace("Splash Timer Start =" + NumText(splashStart));
+    TraceLog("Splash Timer Start =" + NumText(splashStart));
     Title();
     Swatches();
     Locate(20, 10);
@@ -88,15 +81,15 @@ void StartUp() {
     DrawBackdrop(1);
     DrawBackdrop(2);
 
-    Trace("Load Assets");
+    TraceLog("Load Assets");
     LoadGlyphSets();
     PrintText("...", false);
-    Trace("Init Data Files");
+    TraceLog("Init Data Files");
     LoadPuzzleIndex();
-    Trace("Load Puzzle Headers");
+    TraceLog("Load Puzzle Headers");
     LoadPuzzleHeaders();
     PrintText("...done!", true);
-    Trace("Splash Timer End =" + NumText(Timer()));
+    TraceLog("Splash Timer End =" + NumText(Timer()));
 
     // Loading took less than 3 seconds: the screen stays a full 3 more.
     if (Timer() - splashStart < 3) SleepSecs(3);
@@ -108,10 +101,10 @@ enum class Next { Menu, Collections, Collection, FreePlay, Play };
 
 // Menu choice 1: a collection from the collections screen, or the menu again.
 Next CollectionsStep() {
-    Trace("Selected Collection");
+    TraceLog("Selected Collection");
     CollectionsScreen();
     if (gCollection.CollectionName.empty()) return Next::Menu;
-    Trace("Start Collection: " + gCollection.CollectionName);
+    TraceLog("Start Collection: " + gCollection.CollectionName);
     return Next::Collection;
 }
 
@@ -132,7 +125,7 @@ Next FreePlayStep() {
     int16_t n = FreePlayBrowser();
     if (n == -1 || n == 0) return Next::Menu;
     LoadPuzzle(gLibrary.PuzzleFiles[n]);
-    Trace("Start QVP: " + gLibrary.PuzzleFiles[n]);
+    TraceLog("Start QVP: " + gLibrary.PuzzleFiles[n]);
     return Next::Play;
 }
 
@@ -170,7 +163,7 @@ void GameSelectLoop() {
             continue;
         }
         if (next != Next::Menu) continue;
-        Trace("Starting Game Select");
+        TraceLog("Starting Game Select");
         int16_t choice = 0;
         MainMenu(choice);
         switch (choice) {
@@ -178,7 +171,7 @@ void GameSelectLoop() {
                 next = Next::Collections;
                 break;
             case 2:
-                Trace("Selected Free Play");
+                TraceLog("Selected Free Play");
                 next = Next::FreePlay;
                 break;
             case 3:

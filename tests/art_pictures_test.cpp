@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "machine/image_block.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 
 namespace {
 

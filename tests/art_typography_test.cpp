@@ -14,7 +14,7 @@
 #include "machine/headless.h"
 #include "machine/image_block.h"
 #include "machine/screen.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 
 namespace {
 

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "library/collection_screens.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/numform.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/play_state.h"
 #include "render/text_renderers.h"
-#include "render/settings.h"
+#include "state/play_state.h"
+#include "state/settings.h"
 #include "tests/library_test_support.h"
 #include "tests/small_text_reader.h"
 #include "tests/test_support.h"
@@ -34,7 +35,7 @@ using screenread::CountOf;
 using screenread::GridRow;
 
 // A puzzle of the made-up library: its header fields and a small board.
-struct PuzzleSpec {
+struct MadeUpPuzzle {
     std::string name;
     std::string difficulty = "10";
     std::string title = "STONE HILL";
@@ -69,7 +70,7 @@ protected:
     std::string Read(const std::string& rel) { return ReadHostFile(dir + "/" + rel); }
     bool Exists(const std::string& rel) { return HostExists(dir + "/" + rel); }
 
-    void WritePuzzle(const PuzzleSpec& p) {
+    void WritePuzzle(const MadeUpPuzzle& p) {
         Write("PUZZLES/" + p.name + ".QVP",
               {p.difficulty + "|" + p.title + "|N|" + p.time + "|" + p.invalid + "|N", "0113113133", "", "",
                "STONE|2,2|KHC", "NOTE|1,4|PVC", "ONE|4,2|PHC", "TONE|2,5|XVC", "NOTES|0,0|OU"});

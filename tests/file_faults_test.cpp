@@ -2,8 +2,8 @@
 // whole and leaves no new file behind, every reader stops at a failed read
 // with the platform's message and writes nothing after it, and the messages
 // name the fault the system reported.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,15 +13,16 @@
 #include <map>
 
 #include "converter/tindrel.h"
-#include "library/puzzle_library.h"
+#include "library/progress_file.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/folder_cache.h"
 #include "machine/headless.h"
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/assets.h"
-#include "render/picture_file.h"
 #include "screens/config.h"
-#include "render/settings.h"
+#include "state/settings.h"
 #include "tests/test_support.h"
 #include "tests/tindrel_fixture.h"
 

@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "library/free_play_browser.h"
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/image_block.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/helpers.h"
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "screens/main_menu.h"
-#include "render/settings.h"
+#include "state/fields.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The progress screen of one collection and the pre-puzzle messages.
+#include "state/fields.h"
 #include "tests/collection_fixture.h"
 
 #include "machine/keyboard.h"
@@ -18,7 +19,7 @@ constexpr int kCardY = 77;
 class ProgressScreenTest : public colltest::CollectionScreens {
 protected:
     // Collection "SET" of the given puzzles, marks as given ("#" or "").
-    void MakeSet(const std::vector<colltest::PuzzleSpec>& puzzles, const std::vector<std::string>& marks,
+    void MakeSet(const std::vector<colltest::MadeUpPuzzle>& puzzles, const std::vector<std::string>& marks,
                  const std::string& header = "Green Walk|Quorvel Team|LEAF", const std::vector<std::string>& messages = {}) {
         std::vector<std::string> entries, progress, names;
         for (size_t i = 0; i < puzzles.size(); ++i) {
@@ -33,8 +34,8 @@ protected:
         LoadLibrary({"SET"}, names);
         gCollection.CollectionName = "SET";
     }
-    static std::vector<colltest::PuzzleSpec> Plain(int n) {
-        std::vector<colltest::PuzzleSpec> out;
+    static std::vector<colltest::MadeUpPuzzle> Plain(int n) {
+        std::vector<colltest::MadeUpPuzzle> out;
         for (int i = 1; i <= n; ++i) out.push_back({"P" + std::to_string(i)});
         return out;
     }
@@ -200,7 +201,7 @@ TEST_F(ProgressScreenTest, AOnePuzzleCollectionKeepsTheMarkerAtTheLeft) {
 }
 
 TEST_F(ProgressScreenTest, OneDoneOfMoreThanAHundredIsStartedAtZeroPercent) {
-    std::vector<colltest::PuzzleSpec> puzzles = Plain(101);
+    std::vector<colltest::MadeUpPuzzle> puzzles = Plain(101);
     std::vector<std::string> marks(101, "");
     marks[0] = "#";
     MakeSet(puzzles, marks);
@@ -210,7 +211,7 @@ TEST_F(ProgressScreenTest, OneDoneOfMoreThanAHundredIsStartedAtZeroPercent) {
 }
 
 TEST_F(ProgressScreenTest, LongTitlesAuthorsAndNamesStayOnTheScreen) {
-    colltest::PuzzleSpec longName{"P1", "100", std::string(20, 'N'), "32767", "123456789012345"};
+    colltest::MadeUpPuzzle longName{"P1", "100", std::string(20, 'N'), "32767", "123456789012345"};
     MakeSet({longName, {"P2"}, {"P3"}, {"P4"}}, {"#", "#", "#", "#"},
             std::string(30, 'T') + "|" + std::string(20, 'A') + "|");
     ScriptCall([&] {

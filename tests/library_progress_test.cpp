@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "library/progress_file.h"
 #include "library_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "tests/test_support.h"

@@ -10,7 +10,7 @@
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "render/helpers.h"
-#include "render/settings.h"
+#include "state/settings.h"
 #include "tests/test_support.h"
 
 namespace {

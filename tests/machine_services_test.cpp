@@ -19,6 +19,7 @@
 #include "machine/system.h"
 #include "machine/timer.h"
 #include "render/helpers.h"
+#include "state/fields.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The real machine's window and keyboard, on SDL's dummy video driver: keys
 // arrive as window events from another thread, as a person types them.
-#include <gtest/gtest.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -20,10 +20,11 @@
 
 namespace {
 
-void UseDummyDrivers() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
+// SDL's dummy drivers for the length of one test.
+struct DummyDrivers {
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+};
 
 void PushText(const char* text) {
     SDL_Event e{};
@@ -53,8 +54,8 @@ void After(int ms, const std::function<void()>& what) {
 
 class RealWindow : public ::testing::Test {
 protected:
+    DummyDrivers drivers;
     void SetUp() override {
-        UseDummyDrivers();
         StartHeadless(MakeTempGameDir());
         ASSERT_TRUE(StartRealMachine(true));
         OpenGraphics();
@@ -117,6 +118,14 @@ TEST_F(RealWindow, AKeyEndsASleepAndStaysPending) {
     EXPECT_EQ("s", InKey());
 }
 
+// The keyboard's buffer holds sixteen keys typed ahead; the rest are lost.
+TEST_F(RealWindow, TheKeyBufferHoldsSixteenKeys) {
+    PushText("abcdefghijklmnopqrst");
+    std::string got;
+    for (std::string k; !(k = InKey()).empty();) got += k;
+    EXPECT_EQ("abcdefghijklmnop", got);
+}
+
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -171,15 +180,10 @@ void AMenuThatWaits() {
 
 class LastScreen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UseDummyDrivers();
-        StartHeadless(MakeTempGameDir());
-        unsetenv(kNoFinalWaitVariable);
-    }
-    void TearDown() override {
-        unsetenv(kNoFinalWaitVariable);
-        StartHeadless(MakeTempGameDir());
-    }
+    DummyDrivers drivers;
+    ScopedEnv finalWait{kNoFinalWaitVariable, nullptr};
+    void SetUp() override { StartHeadless(MakeTempGameDir()); }
+    void TearDown() override { StartHeadless(MakeTempGameDir()); }
 };
 
 // The last screen stays until a key; a key held down from before, or a
@@ -212,7 +216,7 @@ TEST_F(LastScreen, ClosingTheWindowEndsTheLastScreenToo) {
 // For scripts the variable skips the wait: a program that waited would never
 // end here, as nobody presses a key.
 TEST_F(LastScreen, TheVariableSkipsTheWait) {
-    setenv(kNoFinalWaitVariable, "1", 1);
+    ScopedEnv noWait(kNoFinalWaitVariable, "1");
     std::string out;
     EXPECT_EQ(0, RunAsProgram(Farewell, true, out));
     EXPECT_EQ("Thanks for playing\n", out);

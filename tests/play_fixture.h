@@ -6,17 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "play/play_puzzle.h"
 #include "render/assets.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
-#include "render/settings.h"
-#include "render/game_state.h"
+#include "state/game_state.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 #include "tests/test_support.h"
 
 namespace playtest {

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "machine/headless.h"
+#include "machine/png_write.h"
 #include "machine/program_end.h"
 #include "render/hud_items.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
 #include "render_fixture.h"
 #include "small_text_reader.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
 
 using renderfix::RenderTest;
 using screenread::CountNot;

@@ -3,10 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "library/progress_file.h"
 #include "play/board.h"
 #include "render/helpers.h"
-#include "tests/small_text_reader.h"
 #include "tests/play_fixture.h"
+#include "tests/small_text_reader.h"
 
 using namespace playtest;
 
@@ -152,7 +153,14 @@ TEST_F(PlayTest, SubmissionCountsAndSounds) {
     EXPECT_EQ(1, gPuzzle.DuplicateCount);
     EXPECT_EQ(1, gPuzzle.InvalidCount);
     EXPECT_EQ(2, gGame.SessionWords);
-    EXPECT_TRUE(std::memcmp(gScreen.pixels[182] + 196, gAssets.iconImage[5].bytes.data(), 0) == 0);
+    // REL, the last word, was invalid: the result box shows icon 5 pixel for pixel.
+    const ImageBlock& invalid = gAssets.iconImage[5];
+    int wrong = 0;
+    for (int y = 0; y < BlockHeight(invalid); ++y)
+        for (int x = 0; x < BlockWidth(invalid); ++x) wrong += Pixel(196 + x, 182 + y) != BlockPixel(invalid, x, y);
+    EXPECT_EQ(0, wrong);
+    EXPECT_NE(0, std::memcmp(invalid.bytes.data(), gAssets.iconImage[6].bytes.data(), invalid.bytes.size()))
+        << "the invalid and duplicate icons must differ for the check to tell them apart";
 }
 
 TEST_F(PlayTest, NoSoundWithSoundOffAndF2MutesAndUnmutes) {
@@ -174,12 +182,22 @@ TEST_F(PlayTest, NoSoundWithSoundOffAndF2MutesAndUnmutes) {
 }
 
 TEST_F(PlayTest, RevealsOfPAgainstKAndXWordsAndACrossingCell) {
-    // LET (P) across row 1 from column 3; LETTER (K) across row 2; RELET (P)
-    // down column 7 crosses LETTER at row 2 ("T" of LETTER's 5th letter? no:
-    // column 7 is LETTER's 6th cell, R) and TREE (X) across row 4.
+    // The board: LETTER (K) across row 2 from column 2, LET (P) down column 3
+    // from row 1, TREE (X) across row 4 from column 1 and RELET (P) down
+    // column 7 from row 1, whose second cell is LETTER's last.
     Load(LetterPuzzle());
     int frame = -1, accent = -1;
+    // The cell LETTER shares with RELET, at row 2, column 7.
+    const int crossX = 13 * 7 - 10, crossY = 16 * 2 - 14;
+    std::vector<int> crossBefore;
+    auto crossCell = [&] {
+        std::vector<int> cell;
+        for (int dy = 0; dy <= 14; ++dy)
+            for (int dx = 0; dx <= 11; ++dx) cell.push_back(Pixel(crossX + dx, crossY + dy));
+        return cell;
+    };
     ScriptCall([&] {
+        crossBefore = crossCell();
         frame = gPuzzle.FrameColor;
         accent = gPuzzle.AccentColor;
         // Hidden: P cells in FrameColor, K and X cells in AccentColor, a mark in colour 0.
@@ -203,8 +221,9 @@ TEST_F(PlayTest, RevealsOfPAgainstKAndXWordsAndACrossingCell) {
     for (int dy = 1; dy <= 12; ++dy)
         for (int dx = 2; dx <= 9; ++dx) changed |= Pixel(x + dx, y + dy) != accent;
     EXPECT_TRUE(changed);
-    // The crossing of RELET (hidden, P) with LETTER at row 2, column 7 shows
-    // LETTER's letter; RELET's other cells keep their hidden mark.
+    // The cell RELET (still hidden) shares with LETTER shows LETTER's letter;
+    // RELET's first cell keeps its hidden mark.
+    EXPECT_NE(crossBefore, crossCell());
     x = 13 * 7 - 10, y = 16 * 1 - 14;
     EXPECT_EQ(0, Pixel(x + 3, y + 6));
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/qvmaker/checker.h"
 #include "tests/test_support.h"
+#include "tools/qvmaker/checker.h"
 
 namespace {
 

@@ -12,15 +12,16 @@
 #include <set>
 #include <sstream>
 
+#include "library/progress_file.h"
+#include "library/puzzle_data.h"
 #include "library/puzzle_format.h"
-#include "library/puzzle_library.h"
 #include "machine/headless.h"
 #include "machine/numform.h"
-#include "render/helpers.h"
+#include "state/fields.h"
+#include "tests/test_support.h"
 #include "tools/qvmaker/checker.h"
 #include "tools/qvmaker/maker.h"
 #include "tools/qvmaker/rules.h"
-#include "tests/test_support.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "render_fixture.h"
+#include "state/puzzle_record.h"
 
 using renderfix::Num;
 using renderfix::RenderTest;

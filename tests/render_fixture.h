@@ -12,8 +12,8 @@
 #include "machine/image_block.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "render/assets.h"
-#include "render/picture_file.h"
 #include "tests/test_support.h"
 
 namespace renderfix {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "render/puzzle_record.h"
 #include "render/text_renderers.h"
 #include "render_fixture.h"
+#include "state/puzzle_record.h"
 
 using renderfix::GlyphShape;
 using renderfix::RenderTest;

@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "machine/headless.h"
+#include "machine/png_write.h"
 #include "machine/program_end.h"
 #include "machine/sound.h"
 #include "machine/timer.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
 #include "render_fixture.h"
 #include "screens/pause_screens.h"
-#include "render/settings.h"
 #include "small_text_reader.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 using renderfix::RenderTest;
 using screenread::CountNot;

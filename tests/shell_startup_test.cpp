@@ -5,17 +5,19 @@
 #include <cstring>
 #include <sstream>
 
-#include "render/puzzle_record.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
-#include "render/settings.h"
 #include "shell/exit_screen.h"
-#include "render/game_state.h"
 #include "shell/startup.h"
+#include "state/game_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
+#include "state/trace_log.h"
 #include "tests/small_text_reader.h"
 #include "tests/test_support.h"
 
@@ -223,6 +225,18 @@ TEST_F(Game, OnlyTheExactSwitchTurnsTracingOn) {
         EXPECT_EQ(0, Run());
         EXPECT_EQ("kept\r\n", ReadHostFile(dir + "/TRACE.TXT")) << cl;
     }
+}
+
+TEST_F(Game, TraceLogWritesOnlyWhileTracingIsOn) {
+    Start(true);
+    EXPECT_EQ(0, RunHeadless([] {
+        TraceLog("not traced");
+        gGame.TraceOn = 1;
+        TraceLog("traced");
+        gGame.TraceOn = 0;
+        TraceLog("not traced either");
+    }));
+    EXPECT_EQ("12:00:00> traced\r\n", ReadHostFile(dir + "/TRACE.TXT"));
 }
 
 TEST_F(Game, TheStartUpScreenStaysThreeSecondsAndDropsTheKeyThatEndsIt) {

@@ -20,6 +20,19 @@ static void RemoveMadeDirs() {
     for (const auto& d : MadeDirs()) std::filesystem::remove_all(d, ec);
 }
 
+ScopedEnv::ScopedEnv(const char* variable, const char* value) : name(variable) {
+    const char* old = std::getenv(variable);
+    had = old != nullptr;
+    if (had) before = old;
+    if (value) setenv(variable, value, 1);
+    else unsetenv(variable);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had) setenv(name.c_str(), before.c_str(), 1);
+    else unsetenv(name.c_str());
+}
+
 std::string MakeTempGameDir() {
     std::string tmpl = testing::TempDir() + "qvgameXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -55,8 +68,11 @@ std::string ShotPath(const std::string& name) {
 }
 
 void CopyGameFolder(const std::string& fixture, const std::string& folder) {
-    std::string cmd = "cp -r '" + std::string(QV_GAME_DIR) + "/" + folder + "' '" + fixture + "/' 2>/dev/null";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot copy " << folder;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy(fs::path(QV_GAME_DIR) / folder, fs::path(fixture) / folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) ADD_FAILURE() << "cannot copy " << folder << ": " << ec.message();
 }
 
 std::string MakeGameFixture(bool withConfig) {

@@ -3,6 +3,19 @@
 #include <string>
 #include <vector>
 
+// Sets an environment variable (or removes it, for a null value) while it
+// lives, and puts back what was there before when it goes, so no test leaves
+// its drivers or switches to the tests after it.
+struct ScopedEnv {
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    std::string name;
+    bool had = false;
+    std::string before;
+};
+
 // A new empty folder under the test temp dir; removed at the end of the run.
 std::string MakeTempGameDir();
 void WriteHostFile(const std::string& path, const std::string& bytes);

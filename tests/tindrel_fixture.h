@@ -14,7 +14,7 @@
 #include "machine/image_block.h"
 #include "machine/screen.h"
 #include "machine/system.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 #include "tests/test_support.h"
 
 namespace tindrelfix {

@@ -15,7 +15,7 @@
 #include "machine/files.h"
 #include "machine/image_block.h"
 #include "machine/program_end.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 
 static std::string DosName(const std::string& rel) {
     std::string name = ".\\";

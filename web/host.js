@@ -135,7 +135,9 @@
     ArrowRight: 77, End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
   };
   const kPlain = { Backspace: 8, Enter: 13, Escape: 27 };
-  const kKeyQueue = 16;   // keys typed ahead, as the keyboard's buffer held
+  // Keys typed ahead: the program's key buffer holds this many, and says so
+  // when it opens the page.
+  let keyQueue = 0;
 
   // A key's code for the program: the character, 256 + the scan code for an
   // extended key, 'shot' for F12, or null for keys the browser keeps.
@@ -182,7 +184,7 @@
       return;
     }
     if (!running) return;
-    if (keys.length < kKeyQueue) keys.push(code);
+    if (keys.length < keyQueue) keys.push(code);
     if (waker) waker();
   }
 
@@ -690,7 +692,8 @@
 
   // ---- the program's run ----
 
-  host.open = function () {
+  host.open = function (keyBufferSize) {
+    keyQueue = keyBufferSize;
     layout();
     window.addEventListener('resize', layout);
     running = true;

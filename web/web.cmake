@@ -6,14 +6,14 @@ if(NOT EXISTS "${QUORVEL_GAME_DATA}/PUZZLES")
   message(FATAL_ERROR "QUORVEL_GAME_DATA must name a native build's game directory (build/game)")
 endif()
 
-include_directories(${CMAKE_SOURCE_DIR})
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${SITE_DIR})
 
-file(GLOB WEB_SRC CONFIGURE_DEPENDS machine/*.cpp render/*.cpp library/*.cpp play/*.cpp
-  screens/*.cpp shell/*.cpp)
-list(REMOVE_ITEM WEB_SRC ${CMAKE_SOURCE_DIR}/machine/sdl_host.cpp ${CMAKE_SOURCE_DIR}/machine/audio_device.cpp
-  ${CMAKE_SOURCE_DIR}/machine/png_write.cpp)
+# The page's machine layer (the lists are in the top CMakeLists.txt) under the
+# whole game.
+file(GLOB GAME_WEB_SRC CONFIGURE_DEPENDS picture/*.cpp state/*.cpp render/*.cpp library/*.cpp
+  play/*.cpp screens/*.cpp shell/*.cpp)
+set(WEB_SRC ${MACHINE_SRC} ${MACHINE_WEB_SRC} ${GAME_WEB_SRC})
 
 # The shipped data only: the game directory's folders, with an empty save
 # folder (never the programs or a player's own files).
@@ -28,6 +28,7 @@ add_custom_command(OUTPUT ${WEB_DATA_STAMP}
 add_custom_target(webdata DEPENDS ${WEB_DATA_STAMP})
 
 add_executable(quorvel ${WEB_SRC})
+target_include_directories(quorvel PRIVATE ${CMAKE_SOURCE_DIR})
 add_dependencies(quorvel webdata)
 set_target_properties(quorvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR} SUFFIX ".js")
 target_compile_options(quorvel PRIVATE -fexceptions)

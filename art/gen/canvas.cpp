@@ -5,7 +5,7 @@
 
 #include "machine/files.h"
 #include "machine/image_block.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 
 Canvas MakeCanvas(int w, int h, int colour) {
     Canvas c;

@@ -12,19 +12,19 @@
 #include <filesystem>
 #include <string>
 
-#include "library/puzzle_library.h"
+#include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
+#include "picture/picture_file.h"
 #include "play/play_puzzle.h"
 #include "play/submit.h"
 #include "render/assets.h"
-#include "render/picture_file.h"
-#include "render/play_state.h"
-#include "render/puzzle_record.h"
-#include "render/settings.h"
+#include "state/play_state.h"
+#include "state/puzzle_record.h"
+#include "state/settings.h"
 
 namespace fs = std::filesystem;
 

@@ -21,7 +21,7 @@
 
 #include "machine/image_block.h"
 #include "machine/png_write.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "library/puzzle_format.h"
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 #include "tools/qvmaker/layout.h"
 #include "tools/qvmaker/rules.h"
 #include "tools/qvmaker/visibility.h"

@@ -1,15 +1,15 @@
 #include "tools/qvmaker/maker.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 
 #include "library/puzzle_format.h"
-#include "render/puzzle_record.h"
+#include "state/puzzle_record.h"
 #include "tools/qvmaker/rules.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "machine/screen.h"
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 #include "tools/qvmaker/rules.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "render/picture_file.h"
+#include "picture/picture_file.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "render/play_state.h"
+#include "state/play_state.h"
 
 PlayState gPlay;
 

@@ -1,3 +1,0 @@
-#include "render/settings.h"
-
-Settings gSettings;

@@ -1,0 +1,5 @@
+#include "state/puzzle_record.h"
+
+PuzzleRecord gPuzzle;
+LibraryTables gLibrary;
+CollectionState gCollection;
