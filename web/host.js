@@ -672,6 +672,7 @@
         return;
       }
       host.offline.updated = true;
+      say('A new version of Quorvel is ready: it starts at the next visit. ');
     });
     navigator.serviceWorker.register('sw.js').then((reg) => {
       host.offline.worker = reg.scope;
