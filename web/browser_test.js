@@ -635,6 +635,25 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       await settle();
       await shot('phone_portrait_puzzle');
       await expectPhoneLayout(true);
+      // Backspace and Esc from the pad: a letter taken back from the rack, the
+      // pause screen and back to the same board.
+      const rack = () => screenRect(200, 176, 319, 199), board = await screenRect(0, 0, 249, 175);
+      const [first, second] = freeWords.find((w) => w.dir).word;
+      await press(first);
+      await settle();
+      const one = await rack();
+      await press(second);
+      await settle();
+      expect((await rack()) !== one, `the rack does not show ${second}`);
+      await press('Backspace');
+      await settle();
+      expect((await rack()) === one, `Backspace did not take ${second} back`);
+      await press('Backspace', 'Escape');
+      await settle();
+      expect((await screenRect(0, 0, 249, 175)) !== board, 'Esc showed no pause screen');
+      await press('Escape');
+      await settle();
+      expect((await screenRect(0, 0, 249, 175)) === board, 'the board did not come back');
       await playThrough(freeWords);
       const tunes = await host('tuneLog');
       expect(tunes.some((n) => n.audible), 'the touches never let the sound start');
