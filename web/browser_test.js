@@ -833,6 +833,16 @@ async function main() {
       expect(idle.page < 1, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
     });
 
+    await check('a first touch shows the key pad and a key puts it away', async () => {
+      expect(!(await browser.eval("document.body.classList.contains('pad')")), 'the pad shows before a touch');
+      await tap(4, 984);                         // the bar's empty corner
+      await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
+      await press('ArrowDown', 'ArrowUp');
+      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280",
+                            2000, 'the pad put away');
+      await waitText('Main Menu');
+    });
+
     await check('a keyboard player shows the key pad and hides it again', async () => {
       await click('#padswitch');
       await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
