@@ -464,7 +464,7 @@
      ['Space', ' ', 6], ['Enter', 'Enter', 6]],
   ];
   const kKeyLeastPx = 44;      // the least height of a key (CSS pixels)
-  const kKeyMostPx = 64;       // and the most, on a tall screen
+  const kKeyMostPx = 76;       // and the most, on a tall screen
   const kPadLeastWidth = 300;  // the pad beside the screen
   const kPadMostWidth = 640;
   const pad = document.getElementById('pad');
