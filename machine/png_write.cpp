@@ -56,3 +56,17 @@ bool WritePng(const std::string& hostPath, int width, int height, int channels, 
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
 }
+
+bool SaveScreenPngEnlarged(const std::string& hostPath, int factor) {
+    int w, h;
+    std::vector<uint8_t> rgb;
+    ScreenRgb(w, h, rgb);
+    if (factor < 1) return false;
+    const int bw = w * factor, bh = h * factor;
+    std::vector<uint8_t> big(static_cast<size_t>(bw) * bh * 3);
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x)
+            for (int c = 0; c < 3; ++c)
+                big[(static_cast<size_t>(y) * bw + x) * 3 + c] = rgb[(static_cast<size_t>(y / factor) * w + x / factor) * 3 + c];
+    return WritePng(hostPath, bw, bh, 3, big);
+}

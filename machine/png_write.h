@@ -10,3 +10,6 @@ bool WritePng(const std::string& hostPath, int width, int height, int channels, 
 // Writes the screen in its shown colours as a PNG: 320x200 for the graphics
 // screen, 640x200 for the text screen (the window's screenshots and tests).
 bool SaveScreenPng(const std::string& hostPath);
+// Writes the screen in its shown colours with each pixel a factor x factor
+// square (a screenshot for people to look at).
+bool SaveScreenPngEnlarged(const std::string& hostPath, int factor);

@@ -3,8 +3,12 @@
 # would: through the installed launcher, from another folder, in a window
 # under Xvfb, with XDG_DATA_HOME at a temporary folder.  The first start runs
 # the quick setup, which writes QUORVEL.CFG into the player's game folder; the
-# second reaches the main menu.  Nothing may be written under the prefix.
-# Also checks the desktop entry, the icons and the man pages.
+# second reaches the main menu.  Nothing may be written under the prefix,
+# nor anything but CMake's manifest into the build folder.  Also checks the
+# documents (installed and linked into the game folder), the stripped
+# programs, the desktop entry, the icons, the AppStream entry and the man
+# pages, and at the end that the uninstall command removes every file and
+# folder the installation made.
 #
 #   install_launch_test.sh BUILD-FOLDER
 set -euo pipefail
@@ -21,17 +25,19 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  for f in "$work"/*.out; do [ -e "$f" ] && { echo "--- ${f##*/}" >&2; tail -n 15 "$f" >&2; }; done
-  exit 1
-}
 
 prefix=$work/prefix
 # Every install rule is of the default component; naming it keeps the build
 # folder's install_manifest.txt (of a real installation) as it is.
+touch "$work/stamp"
+sleep 0.01
 cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.out" 2>&1 ||
   fail "cmake --install"
+# (Other tests run meanwhile and write their own files and logs elsewhere.)
+written=$( (find "$build" -maxdepth 1 -newer "$work/stamp" ! -type d ! -name install_manifest_Unspecified.txt ! -name '*.log'
+            find "$build/tools/install" -newer "$work/stamp" ! -type d) )
+[ -z "$written" ] || fail "the installation wrote into the build folder: $written"
+grep -q "Note: $prefix/bin is not on your PATH" "$work/install.out" || fail "no word about the PATH"
 
 for f in bin/quorvel bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
   [ -x "$prefix/$f" ] || fail "$f is not installed"
@@ -40,6 +46,21 @@ for f in share/games/quorvel/PUZZLES/ALLPUZ.DAT share/games/quorvel/assets/GS1.C
          share/qvmaker/never_accepted.txt share/qvmaker/never_on_board.txt share/doc/quorvel/README.md; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+docs="README.TXT QUORVEL.TXT SPRIG.TXT BRINDLE.TXT MANUAL.PDF"
+for f in $docs; do
+  cmp -s "$build/game/$f" "$prefix/share/doc/quorvel/$f" || fail "$f is not installed in share/doc/quorvel"
+  grep -q "$f" "$prefix/share/man/man6/quorvel.6" || fail "quorvel(6) does not name $f"
+done
+for f in bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
+  ! readelf -S "$prefix/$f" | grep -qE '\.debug_|\.symtab' || fail "$f is not stripped"
+done
+metainfo=$prefix/share/metainfo/org.quorvel.Quorvel.metainfo.xml
+[ -f "$metainfo" ] || fail "no AppStream entry"
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.out" 2>&1 || fail "appstreamcli validate"
+fi
+[ "$(head -c 8 "$prefix/share/doc/quorvel/quorvel-play.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "the screenshot is not a PNG"
 
 # The desktop entry, and its icon at each size as a PNG of that size.
 desktop=$prefix/share/applications/quorvel.desktop
@@ -78,6 +99,9 @@ grep -q "no display available" "$work/nodisplay.out" || fail "no 'no display ava
 for entry in assets icons patdata PICDATA PUZZLES; do
   [ "$(readlink "$folder/$entry")" = "$prefix/share/games/quorvel/$entry" ] || fail "$entry is not linked into $folder"
 done
+for f in $docs; do
+  [ "$(readlink "$folder/$f")" = "$prefix/share/doc/quorvel/$f" ] || fail "$f is not linked into $folder"
+done
 [ -d "$folder/save" ] && [ ! -L "$folder/save" ] || fail "no save folder of the player's own"
 [ ! -e "$folder/QUORVEL.CFG" ] || fail "QUORVEL.CFG written without the quick setup"
 
@@ -94,13 +118,7 @@ xvfb_log=$work/xvfb.out start_xvfb
 start() {
   (cd "$elsewhere" && exec "$prefix/bin/quorvel" "$@") >"$work/$run.out" 2>&1 &
   game=$!
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name Quorvel 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    kill -0 "$game" 2>/dev/null || fail "the game ended before its window showed"
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "no window"
+  await_window
 }
 key() { xdotool key --window "$window" "$1"; }
 
@@ -150,4 +168,31 @@ game=""
 chmod -R u+w "$prefix"
 listing >"$work/after.list"
 diff "$work/before.list" "$work/after.list" >"$work/prefix.out" || fail "the prefix changed"
-echo "installed, launched twice, prefix unchanged"
+
+# One command removes it all: the prefix was made by the installation, so
+# nothing of it stays; a folder that was there before stays, with what else
+# it holds.
+"$prefix/libexec/quorvel/uninstall" >"$work/uninstall.out" 2>&1 || fail "uninstall"
+[ ! -e "$prefix" ] || fail "left after uninstalling: $(cd "$prefix" && find . | head -n 5)"
+mkdir -p "$prefix/share/man/man6" "$prefix/bin"
+touch "$prefix/share/man/man6/other.6"
+cmake --install "$build" --prefix "$prefix" --component Unspecified >"$work/install.out" 2>&1 ||
+  fail "cmake --install into a folder with others' files"
+"$prefix/libexec/quorvel/uninstall" >"$work/uninstall.out" 2>&1 || fail "uninstall"
+[ "$(cd "$prefix" && find . | sort | tr '\n' ' ')" = ". ./bin ./share ./share/man ./share/man/man6 ./share/man/man6/other.6 " ] ||
+  fail "uninstalling removed too much or too little: $(cd "$prefix" && find . | sort | tr '\n' ' ')"
+
+# Installed as the quick start installs as root: staged under DESTDIR, then
+# copied into place; its record names the real paths, so the uninstall
+# command removes it all again.
+rm -rf "$prefix"
+stage=$work/stage
+DESTDIR=$stage QUORVEL_STAGED_INSTALL=1 cmake --install "$build" --prefix "$prefix" --component Unspecified \
+  >"$work/install.out" 2>&1 || fail "cmake --install into a stage"
+[ ! -e "$prefix" ] || fail "the staged installation wrote into the prefix"
+grep -q "Note: $prefix/bin is not on your PATH" "$work/install.out" || fail "no word about the PATH when staged"
+cp -R "$stage/." /
+[ -x "$prefix/bin/quorvel" ] || fail "the staged installation is not in place"
+"$prefix/libexec/quorvel/uninstall" >"$work/uninstall.out" 2>&1 || fail "uninstall"
+[ ! -e "$prefix" ] || fail "left after uninstalling the staged installation: $(cd "$prefix" && find . | head -n 5)"
+echo "installed, launched twice, prefix unchanged, uninstalled"

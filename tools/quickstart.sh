@@ -16,6 +16,18 @@
 #   bash tools/quickstart.sh web      build the game for the browser into
 #                                     build-web/site and serve it on 127.0.0.1
 #   bash tools/quickstart.sh webtest  build it and test it in headless Chromium
+#   bash tools/quickstart.sh install [PREFIX]
+#                                     install the built game into PREFIX
+#                                     (/usr/local), as root through sudo when
+#                                     PREFIX is not yours; nothing is written
+#                                     into the build folder as root
+#   bash tools/quickstart.sh uninstall [PREFIX]
+#                                     remove that installation again
+#   bash tools/quickstart.sh deb      build the Debian package quorvel_*.deb
+#                                     (in build-deb) and check it with lintian
+#
+# `play` and `build` install the packages that building and playing need,
+# `test` and the others also those of the tests.
 #
 # QUORVEL_BUILD names another build folder; QUORVEL_WERROR=ON makes compiler
 # warnings errors (CI does that); QUORVEL_JOBS the jobs of the build;
@@ -31,6 +43,8 @@ web_build="${QUORVEL_WEB_BUILD:-$here/build-web}"
 options=()
 case "$what" in
   play | test | build | web | webtest) ;;
+  install | uninstall) ;;
+  deb) build="${QUORVEL_BUILD:-$here/build-deb}" ;;
   sanitize)
     build="${QUORVEL_BUILD:-$here/build-san}"
     options=(-DQUORVEL_SANITIZE=ON)
@@ -40,14 +54,78 @@ case "$what" in
     options=(-DQUORVEL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
     ;;
   *)
-    echo "usage: $0 play|test|build|sanitize|fuzz [SECONDS]|web|webtest" >&2
+    echo "usage: $0 play|test|build|sanitize|fuzz [SECONDS]|web|webtest|install [PREFIX]|uninstall [PREFIX]|deb" >&2
     exit 2
     ;;
 esac
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
-          libbenchmark-dev scowl imagemagick python3-pil groff poppler-utils
-          xvfb xdotool desktop-file-utils groff-base)
+# Root runs these, and sudo for a user who is not root.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; return; fi
+  command -v sudo >/dev/null 2>&1 || {
+    echo "This needs root: run it as root (for example after \"su -\"), or install sudo." >&2
+    exit 1
+  }
+  sudo "$@"
+}
+
+# Installing and uninstalling: the build is there already, and nothing is
+# written into it as root.
+if [ "$what" = install ] || [ "$what" = uninstall ]; then
+  prefix="${2:-/usr/local}"
+  case "$prefix" in /*) ;; *) prefix="$PWD/$prefix" ;; esac
+  # The nearest folder of the prefix that is there says who may write it.
+  existing="$prefix"
+  while [ ! -e "$existing" ]; do existing=$(dirname "$existing"); done
+  mine=0
+  if [ -w "$existing" ]; then mine=1; fi
+  if [ "$what" = uninstall ]; then
+    remover="$prefix/libexec/quorvel/uninstall"
+    [ -x "$remover" ] || { echo "No installation of Quorvel with a record in $prefix ($remover)" >&2; exit 1; }
+    if [ "$mine" = 1 ]; then exec "$remover"; fi
+    as_root "$remover"
+    exit 0
+  fi
+  [ -x "$build/game/quorvel" ] || {
+    echo "The game is not built in $build: run bash tools/quickstart.sh build first." >&2
+    exit 1
+  }
+  owner=$(stat -c %u "$build")
+  if [ "$mine" = 1 ] && [ "$owner" = "$(id -u)" ]; then
+    exec cmake --install "$build" --prefix "$prefix"
+  fi
+  # Installed into a folder of its own as the build's owner, then copied
+  # into place by root: the files under the prefix are root's, the build
+  # folder stays its owner's.
+  stage=$(mktemp -d)
+  trap 'rm -rf "$stage"' EXIT
+  as_owner=()
+  if [ "$owner" != "$(id -u)" ]; then
+    chown "$owner" "$stage"
+    as_owner=(setpriv --reuid="$owner" --regid="$(stat -c %g "$build")" --clear-groups)
+  fi
+  echo "Installing into $prefix"
+  "${as_owner[@]}" env DESTDIR="$stage" QUORVEL_STAGED_INSTALL=1 cmake --install "$build" --prefix "$prefix" --component Unspecified >"$stage.log" 2>&1 || {
+    cat "$stage.log" >&2
+    rm -f "$stage.log"
+    exit 1
+  }
+  grep -v '^-- ' "$stage.log" || true
+  rm -f "$stage.log"
+  as_root cp -R --no-preserve=ownership "$stage/." /
+  echo "Installed; to remove it again: bash tools/quickstart.sh uninstall $prefix"
+  exit 0
+fi
+
+# What building and playing need; the tests need more.
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev groff groff-base)
+case "$what" in
+  play | build | deb | web) ;;
+  *) packages+=(googletest libgtest-dev libbenchmark-dev scowl imagemagick python3-pil poppler-utils
+                xvfb xdotool desktop-file-utils appstream) ;;
+esac
+# The package: debhelper and its tools, lintian and appstream to check it.
+if [ "$what" = deb ]; then packages+=(build-essential debhelper dpkg-dev fakeroot lintian appstream); fi
 # The fuzz build: clang and its run-time libraries, libFuzzer among them.
 if [ "$what" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 # The web build: emscripten, and chromium for its test.
@@ -84,7 +162,7 @@ EOF
     fi
     sudo=(sudo)
   fi
-  log="$build/setup.log"
+  log="$build/setup-$what.log"
   : >"$log"
   echo "Installing ${#missing[@]} Debian packages: ${missing[*]} (log: $log)"
   echo "Updating the package lists"
@@ -103,7 +181,38 @@ EOF
 fi
 
 jobs="${QUORVEL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-log="$build/build.log"
+
+# The Debian package, built by debhelper from a copy of the tree (the build
+# folders left out) in build-deb, and checked with lintian.
+if [ "$what" = deb ]; then
+  version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
+  arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+  src="$build/quorvel-$version"
+  rm -rf "$src"
+  mkdir -p "$src"
+  tar -C "$here" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$src" -xf -
+  log="$build/package.log"
+  echo "Building the package (log: $log)"
+  rm -f "$build"/quorvel_*
+  if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -b -us -uc) >"$log" 2>&1; then
+    echo "Building the package failed." >&2
+    show_log_end "$log" 40
+    exit 1
+  fi
+  deb="$build/quorvel_${version}_${arch}.deb"
+  log="$build/lintian.log"
+  echo "Checking it with lintian (log: $log)"
+  lintian --fail-on error,warning "$build/quorvel_${version}_${arch}.changes" >"$log" 2>&1 || {
+    echo "lintian has errors or warnings:" >&2
+    cat "$log" >&2
+    exit 1
+  }
+  echo "The package is $deb; install it with: sudo apt-get install $deb"
+  exit 0
+fi
+
+options+=(-DQUORVEL_TESTS="$(case "$what" in play | build | web) echo AUTO ;; *) echo ON ;; esac)")
+log="$build/build-$what.log"
 echo "Configuring (log: $log)"
 if ! cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
      -DQUORVEL_WERROR="${QUORVEL_WERROR:-OFF}" "${options[@]}" >"$log" 2>&1; then

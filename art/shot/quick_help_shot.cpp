@@ -1,4 +1,6 @@
-// qhshot GAMEDIR PUZZLE.QVP: shoots the quick help's picture, assets\qh.cga.
+// qhshot GAMEDIR PUZZLE.QVP [SCREENSHOT.PNG]: shoots the quick help's
+// picture, assets\qh.cga, and when asked the whole play screen as a PNG
+// enlarged three times (the screenshot that software centres show).
 //
 // The game itself plays the given puzzle on the headless machine, in a
 // scratch folder that holds the built assets and that one puzzle: a few
@@ -16,6 +18,7 @@
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
+#include "machine/png_write.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "picture/picture_file.h"
@@ -42,7 +45,7 @@ void Type(const std::string& word) {
     ScriptKey("\r");
 }
 
-bool ShootPlayScreen() {
+bool ShootPlayScreen(const std::string& screenshot) {
     bool shot = false;
     for (const char* word : {"DEAR", "READ", "RANGE", "ERA", "RADEN", "RED", "NEAR", "EARN"}) Type(word);
     ScriptWaitSecs(47);
@@ -50,6 +53,7 @@ bool ShootPlayScreen() {
     ScriptWaitPolls(20);
     ScriptCall([&] {
         PutResultIcon(2);
+        if (!screenshot.empty() && !SaveScreenPngEnlarged(screenshot, 3)) return;
         for (const Room& r : kLabelRoom) FillBox(r.x1, r.y1, r.x2, r.y2, 0);
         ImageBlock screen = MakeBlock(BlockBytes(kScreenW, kScreenH));
         GetBlock(0, 0, kScreenW - 1, kScreenH - 1, screen);
@@ -75,11 +79,12 @@ bool ShootPlayScreen() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: qhshot GAMEDIR PUZZLE.QVP\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: qhshot GAMEDIR PUZZLE.QVP [SCREENSHOT.PNG]\n");
         return 2;
     }
     fs::path game = fs::absolute(argv[1]);
+    std::string screenshot = argc == 4 ? fs::absolute(argv[3]).string() : "";
     fs::path scratch = fs::temp_directory_path() / ("qhshot." + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(scratch, ec);
@@ -87,7 +92,7 @@ int main(int argc, char** argv) {
     fs::create_directory_symlink(game / "assets", scratch / "assets");
     fs::copy_file(argv[2], scratch / "PUZZLES" / "QHSHOT.QVP");
     StartHeadless(scratch.string());
-    bool shot = ShootPlayScreen();
+    bool shot = ShootPlayScreen(screenshot);
     fs::remove_all(scratch, ec);   // the link goes, not the assets
     return shot ? 0 : 1;
 }

@@ -1,7 +1,8 @@
-# Writes and installs the desktop entry, run by `cmake --install`: the entry
-# names the launcher by its installed path, known only then.  Given:
-# QV_BIN_DIR (the bin folder, relative to the prefix or absolute),
-# QV_DATA_DIR (likewise the share folder), QV_TEMPLATE and QV_OUTPUT.
+# Writes the desktop entry in place, run by `cmake --install`: the entry
+# names the launcher by its installed path, known only then.  It is made in
+# memory and written straight to its place, never into the build folder.
+# Given: QV_BIN_DIR (the bin folder, relative to the prefix or absolute),
+# QV_DATA_DIR (likewise the share folder) and QV_TEMPLATE.
 if(NOT IS_ABSOLUTE "${QV_BIN_DIR}")
   set(QV_BIN_DIR "${CMAKE_INSTALL_PREFIX}/${QV_BIN_DIR}")
 endif()
@@ -12,5 +13,10 @@ endif()
 # then every backslash is doubled, as the entry's string values need.
 string(REGEX REPLACE "([\"`$\\])" "\\\\\\1" QV_EXEC "${QV_BIN_DIR}/quorvel")
 string(REPLACE "\\" "\\\\" QV_EXEC "${QV_EXEC}")
-configure_file("${QV_TEMPLATE}" "${QV_OUTPUT}" @ONLY)
-file(INSTALL "${QV_OUTPUT}" DESTINATION "${QV_DATA_DIR}/applications")
+file(READ "${QV_TEMPLATE}" QV_ENTRY)
+string(CONFIGURE "${QV_ENTRY}" QV_ENTRY @ONLY)
+set(QV_ENTRY_PATH "${QV_DATA_DIR}/applications/quorvel.desktop")
+message(STATUS "Installing: $ENV{DESTDIR}${QV_ENTRY_PATH}")
+file(MAKE_DIRECTORY "$ENV{DESTDIR}${QV_DATA_DIR}/applications")
+file(WRITE "$ENV{DESTDIR}${QV_ENTRY_PATH}" "${QV_ENTRY}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${QV_ENTRY_PATH}")
