@@ -1,5 +1,6 @@
-// The page side of the web host (machine/web_host.cpp): the canvas, the keys,
-// the speaker, and the player's files in IndexedDB.  Built in front of the
+// The page side of the web host (machine/web_host.cpp): the canvas, the keys
+// (from the keyboard or the touch key pad), the speaker, the player's files in
+// IndexedDB, and the offline copy of the site.  Built in front of the
 // program's own script, so it sees Module and FS.
 (function () {
   'use strict';
