@@ -196,7 +196,22 @@ std::string PaletteStatement(int16_t paletteNo) {
     return kCgaPalettes[paletteNo].statement;
 }
 
+namespace {
+
+// The user names the files to read and write: they are looked up and
+// created as user names are (see RunConverter).
+struct UserNames {
+    bool before = TakingUserNames();
+    UserNames() { TakeUserNames(true); }
+    ~UserNames() { TakeUserNames(before); }
+    UserNames(const UserNames&) = delete;
+    UserNames& operator=(const UserNames&) = delete;
+};
+
+}  // namespace
+
 void RunConverter(const std::string& commandLine) {
+    UserNames userNames;
     gConverter.distinctColors.clear();
     gConverter.colorCount = 0;
     gConverter.detectedPalette = 0;
@@ -213,8 +228,13 @@ void RunConverter(const std::string& commandLine) {
         PrintUsage();
         EndProgram(1);
     }
-    std::string bitmapName = GetField(1, " ", line);
-    std::string pictureName = GetField(2, " ", line);
+    // The names as typed (the lower-cased line has its fields in the same
+    // places): the file services take a name that exists as typed as it is,
+    // else its lower-case spelling, and create new files in lower case;
+    // messages show the name the user typed.
+    std::string typed = TrimBlanks(commandLine);
+    std::string bitmapName = GetField(1, " ", typed);
+    std::string pictureName = GetField(2, " ", typed);
     float startX = LeadingNumber(GetField(3, " ", line));
     float startY = LeadingNumber(GetField(4, " ", line));
     float endX = LeadingNumber(GetField(5, " ", line));

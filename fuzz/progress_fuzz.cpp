@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_support.h"
 #include "library/progress_file.h"
 #include "machine/files.h"
+#include "state/fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;
@@ -21,20 +22,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 1; i <= c.CollectionSize; ++i) marks[i] = c.ProgressMarks[i];
     std::string old = Get("save/ROAD.PRR");
 
+    std::string saving;
+    for (int i = 1; i <= c.CollectionSize; ++i) saving += SplitField(1, "|", c.CollectionPuzzles[i]) + "|" + marks[i] + "\r\n";
+
     const std::string& fault = part[3];
+    FileOp op = FileOp::Count;
     if (fault.size() >= 3) {
         static const int kErrors[] = {EIO, ENOSPC, EROFS, EACCES, EXDEV, EDQUOT};
         auto byte = [&](int i) { return static_cast<unsigned char>(fault[i]); };
-        FailFileOperation(static_cast<FileOp>(byte(0) % static_cast<int>(FileOp::Count)), 1 + byte(1) % 4,
-                          kErrors[byte(2) % 6]);
+        op = static_cast<FileOp>(byte(0) % static_cast<int>(FileOp::Count));
+        FailFileOperation(op, 1 + byte(1) % 4, kErrors[byte(2) % 6]);
     }
     int saved = Run([] { SaveProgress(); });
     ClearFileFailures();
     Require(!TempLeft(), "no new file is left behind");
     if (saved != 0) {
-        Require(Get("save/ROAD.PRR") == old, "a failed save leaves the old file whole");
+        // A failed sync of the folder comes after the rename: the new file
+        // is whole in place, but the save is reported as not sure to last.
+        std::string now = Get("save/ROAD.PRR");
+        Require(now == old || (op == FileOp::Sync && now == saving), "a failed save leaves the old file whole");
         return 0;
     }
+    Require(Get("save/ROAD.PRR") == saving, "the save writes one line per entry with its mark");
     Require(Run([] { LoadCollection("ROAD"); }) == 0, "a saved file reads back");
     for (int i = 1; i <= c.CollectionSize; ++i)
         Require(c.ProgressMarks[i] == marks[i], "marks survive a save and a re-read");

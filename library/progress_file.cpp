@@ -42,12 +42,24 @@ static void ReadCollectionFile(const std::string& name, std::string& header, std
 
 static std::string ProgressFileName(const std::string& name) { return ".\\save\\" + name + ".PRR"; }
 
-// Writes one unmarked or marked line per entry, as a new file renamed over the
-// old one when complete.
+// The save folder, made when it is missing.  A file in its place is named
+// rather than reported as a missing path.
+static void MakeSaveFolder() {
+    if (HostFolderExists(".\\save")) return;
+    if (NameTaken(".\\save"))
+        FatalError(".\\save is not a folder: Quorvel keeps its progress files in a folder of that name. Move or "
+                   "rename what stands there, then start Quorvel again");
+    MakeFolder(".\\save");
+}
+
+// Writes one unmarked or marked line per entry, as a new file renamed into
+// place when complete.  fresh: there was no file (or an empty one) when it
+// was read, and one that has appeared since is never replaced.
 static void WriteProgressFile(const std::string& name, const std::string* entries, const std::string* marks,
-                              int16_t size) {
+                              int16_t size, bool fresh = false) {
     DosFile file;
-    FileOpen(file, ProgressFileName(name), FileMode::Replace);
+    std::string dosName = ProgressFileName(name);
+    FileOpen(file, dosName, fresh && !NameTaken(dosName) ? FileMode::New : FileMode::Replace);
     for (int i = 1; i <= size; ++i) FileWriteLine(file, SplitField(1, "|", entries[i]) + "|" + marks[i]);
     FileClose(file);
 }
@@ -76,7 +88,8 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
     }
     if (length == 0) {
         FileClose(file);
-        WriteProgressFile(name, entries, marks, size);
+        MakeSaveFolder();
+        WriteProgressFile(name, entries, marks, size, true);
         return;
     }
     std::string line;

@@ -10,18 +10,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "machine/folder_cache.h"
 #include "machine/host.h"
 #include "machine/numform.h"
 #include "machine/program_end.h"
+#include "machine/screen.h"
 
 namespace {
 
 std::string gRoot = ".";
 bool gFailBeforeRename = false;
 bool gHostPaths = false;
+bool gUserNames = false;
 constexpr size_t kReadChunk = 16384;
 constexpr size_t kWriteChunk = 65536;
 
@@ -63,9 +66,22 @@ ssize_t SysRead(int fd, char* into, size_t count) {
 }
 
 bool SysWriteAll(int fd, const char* bytes, size_t count) {
+    bool cut = false;   // the hook cut the last write short
+    int cutError = 0;
     while (count > 0) {
+        if (cut && cutError != 0) {
+            errno = cutError;
+            return false;
+        }
+        cut = false;
         if (Injected(FileOp::Write)) return false;
-        ssize_t n = ::write(fd, bytes, count);
+        size_t ask = count;
+        if (count > 1 && Injected(FileOp::ShortWrite)) {
+            ask = count / 2;
+            cut = true;
+            cutError = errno;
+        }
+        ssize_t n = ::write(fd, bytes, ask);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
@@ -85,6 +101,43 @@ int SysSync(int fd) {
 int SysRename(const std::string& from, const std::string& to) {
     if (Injected(FileOp::Rename)) return -1;
     return ::rename(from.c_str(), to.c_str());
+}
+
+// Renames only when nothing stands at `to`: EEXIST otherwise.  Where the file
+// system cannot rename that way, a hard link does the same; where it has no
+// hard links either (the browser's), the name is looked at just before an
+// ordinary rename.
+int SysRenameNew(const std::string& from, const std::string& to) {
+    if (Injected(FileOp::Rename)) return -1;
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP && errno != EMLINK) return -1;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+// Makes a rename in a folder last: the folder itself is synced.  A file
+// system that cannot sync folders has nothing more to do.
+int SysSyncFolder(const std::string& folder) {
+    if (Injected(FileOp::Sync)) return -1;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno == EACCES || errno == ENOSYS || errno == EOPNOTSUPP ? 0 : -1;
+    int r = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    if (r != 0 && (err == EINVAL || err == EROFS || err == EBADF || err == ENOSYS || err == EOPNOTSUPP)) r = 0;
+    errno = err;
+    return r;
 }
 
 // ---- Messages ----
@@ -109,6 +162,19 @@ const char* PlatformMessage(int err) {
 }
 
 [[noreturn]] void FileFailure(const std::string& why, const std::string& dosName) { FatalError(why + ": " + dosName); }
+
+// What stands at a name when it is not a regular file.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+[[noreturn]] void NotAFile(const std::string& dosName, mode_t mode) {
+    FatalError(dosName + " is " + KindOf(mode) + ", not a file");
+}
 
 // An error the system reported: the platform's message, the name, then the
 // system's own reason.  missingIsPath: a missing entry is a missing folder
@@ -152,6 +218,18 @@ std::string FolderOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A host folder as messages name it: ".\save" for one of the game's
+// folders, ".\" for the game's own, the host path for any other.
+std::string ShownFolder(const std::string& hostFolder) {
+    if (hostFolder == gRoot) return ".\\";
+    std::string below = gRoot + "/";
+    if (hostFolder.compare(0, below.size(), below) != 0) return hostFolder.empty() ? "/" : hostFolder;
+    std::string out = ".\\" + hostFolder.substr(below.size());
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
 }
 
 // ---- Replacing a file ----
@@ -286,7 +364,7 @@ void Write(DosFile& f, const std::string& bytes) {
 
 void OpenForReading(DosFile& f) {
     for (int attempt = 0;; ++attempt) {
-        f.fd = SysOpen(f.hostPath, O_RDONLY);
+        f.fd = SysOpen(f.hostPath, O_RDONLY | O_NONBLOCK);
         if (f.fd >= 0) break;
         int err = errno;
         if (err != ENOENT) SystemFailure(err, f.dosName);
@@ -299,26 +377,47 @@ void OpenForReading(DosFile& f) {
     }
     struct stat st;
     if (::fstat(f.fd, &st) != 0) SystemFailure(errno, f.dosName);
-    if (S_ISDIR(st.st_mode)) FileFailure("File not found", f.dosName);
+    if (!S_ISREG(st.st_mode)) NotAFile(f.dosName, st.st_mode);
     f.length = static_cast<long>(st.st_size);
 }
 
 void OpenForWriting(DosFile& f, FileMode mode) {
-    struct stat st;
-    bool exists = SysStat(f.hostPath, st) == 0;
-    if (!exists && errno != ENOENT) SystemFailure(errno, f.dosName, true);
+    struct stat st, lst;
+    bool exists = SysStat(f.hostPath, st) == 0;   // through a link, what it points to
+    int err = errno;
+    bool link = ::lstat(f.hostPath.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    if (link && !exists) FatalError(f.dosName + " is a link to a file that cannot be found");
+    if (mode == FileMode::New && (exists || link)) FileFailure("File already exists", f.dosName);
+    if (!exists && err != ENOENT) SystemFailure(err, f.dosName, true);
     if (exists && S_ISDIR(st.st_mode)) FileFailure("Path/File access error", f.dosName);
+    if (exists && !S_ISREG(st.st_mode)) NotAFile(f.dosName, st.st_mode);
     if (exists) RefuseReadOnly(f.hostPath, st, f.dosName);
     f.writing = true;
-    if (mode != FileMode::Replace) {
-        int flags = O_WRONLY | O_CREAT | (mode == FileMode::Append ? O_APPEND : O_TRUNC);
+    if (mode != FileMode::Replace && mode != FileMode::New) {
+        int flags = O_WRONLY | O_CREAT | O_NONBLOCK | (mode == FileMode::Append ? O_APPEND : O_TRUNC);
         f.fd = SysOpen(f.hostPath, flags);
         if (f.fd < 0) SystemFailure(errno, f.dosName, true);
+        // What was opened is what was looked at, even if the name changed
+        // hands in between.
+        struct stat opened;
+        if (::fstat(f.fd, &opened) == 0 && !S_ISREG(opened.st_mode)) {
+            ::close(f.fd);
+            f.fd = -1;
+            NotAFile(f.dosName, opened.st_mode);
+        }
         FolderEntryAdded(f.hostPath);
         return;
     }
+    if (link) {
+        // The new file replaces the link's target, in the target's folder.
+        char* real = ::realpath(f.hostPath.c_str(), nullptr);
+        if (!real) SystemFailure(errno, f.dosName);
+        f.hostPath = real;
+        std::free(real);
+    }
     RemoveLeftoverTemps(f.hostPath);
     f.replace = true;
+    f.newOnly = mode == FileMode::New;
     for (int tries = 0;; ++tries) {
         std::string temp = TempName(f.hostPath);
         f.fd = SysOpen(temp, O_WRONLY | O_CREAT | O_EXCL);
@@ -327,7 +426,11 @@ void OpenForWriting(DosFile& f, FileMode mode) {
             gLiveTemps.insert(temp);
             break;
         }
-        if (errno != EEXIST || tries == 100) SystemFailure(errno, f.dosName, true);
+        err = errno;
+        if (err == EACCES || err == EPERM)
+            FatalError("Permission denied: " + f.dosName + " (the folder " + ShownFolder(FolderOf(f.hostPath)) +
+                       " takes no new files)");
+        if (err != EEXIST || tries == 100) SystemFailure(err, f.dosName, true);
     }
     if (exists && ::fchmod(f.fd, st.st_mode & 07777) != 0) SystemFailure(errno, f.dosName);
 }
@@ -335,6 +438,8 @@ void OpenForWriting(DosFile& f, FileMode mode) {
 }  // namespace
 
 void AllowHostPaths(bool allow) { gHostPaths = allow; }
+void TakeUserNames(bool take) { gUserNames = take; }
+bool TakingUserNames() { return gUserNames; }
 
 void SetGameRoot(const std::string& hostFolder) {
     gRoot = hostFolder.empty() ? "." : hostFolder;
@@ -368,7 +473,7 @@ std::string HostPath(const std::string& dosName, bool forCreate, std::string* wh
     } else {
         std::string start = gRoot;
         if (gHostPaths && !dosName.empty() && (dosName[0] == '/' || dosName[0] == '\\')) start = "";
-        path = ResolveParts(start, NameParts(dosName), forCreate, gHostPaths, why);
+        path = ResolveParts(start, NameParts(dosName), forCreate, gHostPaths, gUserNames, why);
     }
     if (whyNot) *whyNot = why;
     return path;
@@ -377,7 +482,7 @@ std::string HostPath(const std::string& dosName, bool forCreate, std::string* wh
 void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
     if (file.fd >= 0) FileClose(file);
     file.dosName = dosName;
-    file.replace = file.writing = file.atEnd = false;
+    file.replace = file.newOnly = file.writing = file.atEnd = false;
     file.tempPath.clear();
     file.buffer.clear();
     file.at = 0;
@@ -419,16 +524,18 @@ void FileClose(DosFile& file) {
         file.tempPath.clear();   // the new file stays, as after a crash
         EndProgram(1);
     }
-    if (SysRename(file.tempPath, file.hostPath) != 0) {
+    if ((file.newOnly ? SysRenameNew(file.tempPath, file.hostPath) : SysRename(file.tempPath, file.hostPath)) != 0) {
         err = errno;
         DropTemp(file);
         SystemFailure(err, file.dosName);
     }
     gLiveTemps.erase(file.tempPath);
     file.tempPath.clear();
-    file.replace = file.writing = false;
+    file.replace = file.newOnly = file.writing = false;
     FolderEntryAdded(file.hostPath);
     HostFileFinished(file.hostPath, false);
+    // The rename lasts only once the folder is on the disk too.
+    if (SysSyncFolder(FolderOf(file.hostPath)) != 0) SystemFailure(errno, file.dosName);
 }
 
 bool FileEof(DosFile& file) { return AtFileEnd(Peek(file)); }
@@ -552,7 +659,7 @@ int HostFileExists(const std::string& dosName) {
         std::string path = HostPath(dosName, false);
         if (path.empty()) return 0;
         struct stat st;
-        if (SysStat(path, st) == 0) return S_ISREG(st.st_mode) ? 1 : 0;
+        if (SysStat(path, st) == 0) return S_ISDIR(st.st_mode) ? 0 : 1;
         int err = errno;
         // Not there, or not reachable: no file.  A failing disk is an error.
         if (err != ENOENT && err != ENOTDIR && err != ELOOP && err != ENAMETOOLONG && err != EACCES)
@@ -604,10 +711,39 @@ void MakeFolder(const std::string& dosName) {
     std::string path = gRoot;
     for (const auto& part : NameParts(dosName)) {
         std::string why;
-        std::string next = ResolveParts(path, {part}, true, false, why);
+        std::string next = ResolveParts(path, {part}, true, false, false, why);
         if (next.empty()) FileFailure(why, dosName);
         path = next;
         if (::mkdir(path.c_str(), 0755) == 0) FolderEntryAdded(path);
         else if (errno != EEXIST) SystemFailure(errno, dosName, true);
     }
 }
+
+bool NameTaken(const std::string& dosName) {
+    std::string path = HostPath(dosName, false);
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string SaveNewFile(const std::string& dosName, const std::string& bytes) {
+    // A failure ends nothing here: the screen it would have printed on is
+    // put back as it was.
+    auto shown = std::make_unique<ScreenState>(gScreen);   // (too large for a small stack)
+    try {
+        DosFile file;
+        FileOpen(file, dosName, FileMode::New);
+        Write(file, bytes);
+        FileClose(file);
+        return "";
+    } catch (const ProgramEnd& end) {
+        gScreen = *shown;
+        ++gScreen.version;
+        return end.message.empty() ? "Device I/O error: " + dosName : end.message;
+    }
+}
+
+[[noreturn]] void FolderFailure(int err, const std::string& hostFolder) {
+    SystemFailure(err, ShownFolder(hostFolder));
+}
+
+bool FolderReadFails() { return Injected(FileOp::FolderRead); }

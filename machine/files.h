@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
-enum class FileMode { Input, Output, Append, Replace, BinaryInput, BinaryOutput };
+// New writes a file that must not exist yet, as Replace does (a new file
+// under a name of its own, renamed into place when complete), but the rename
+// fails with "File already exists" when a file, a link or anything else
+// stands at the name by then.
+enum class FileMode { Input, Output, Append, Replace, BinaryInput, BinaryOutput, New };
 
 // One open file.  Closing happens in FileClose or, when the program ends while
 // the file is open, as the owner unwinds (a replacement not yet complete is
@@ -23,6 +27,7 @@ struct DosFile {
     std::string hostPath;
     std::string tempPath;   // Replace mode: the new file being written
     bool replace = false;
+    bool newOnly = false;   // New mode: the rename never replaces anything
     bool writing = false;
     std::string buffer;     // reading: bytes read ahead; writing: bytes not yet written
     size_t at = 0;          // reading: the next byte of buffer
@@ -45,6 +50,11 @@ void SetGameRoot(const std::string& hostFolder);
 // absolute ("/home/...") or climb with "..".  The game never allows this, so
 // no data file can point outside its folders.
 void AllowHostPaths(bool allow);
+// Names a user typed (the converter's): each part is looked up as typed,
+// then in lower case, directly and before any folder listing, and a new file
+// is created in lower case.
+void TakeUserNames(bool take);
+bool TakingUserNames();
 const std::string& GameRoot();
 
 // Host path for a DOS name.  forCreate: the last part may be missing (it is
@@ -56,10 +66,17 @@ std::string HostPath(const std::string& dosName, bool forCreate, std::string* wh
 // Opens a file.  Input on a missing file ends the program with "File not
 // found", a missing folder with "Path not found".  Output creates or empties;
 // Append creates when missing.  Replace writes a new file (under a name of its
-// own, beside the old one) and renames it over the old one in FileClose, so
-// the old file stays whole until the new one is complete; the new file keeps
-// the old one's permissions.  A file made read-only is never written to:
-// "Permission denied".
+// own, beside the old one), syncs it, renames it over the old one in FileClose
+// and syncs the folder, so the old file stays whole until the new one is
+// complete and on the disk; the new file keeps the old one's permissions.  A
+// file made read-only is never written to: "Permission denied".
+//
+// Only regular files are read or written: a named pipe, a device or a socket
+// at the name is refused with one line that names it, and is never waited on
+// (files open without blocking).  A name that is a link is read and written
+// through it: Replace writes the new file beside the link's target and
+// renames it over the target.  A link whose target is missing or not a
+// regular file is refused.
 void FileOpen(DosFile& file, const std::string& dosName, FileMode mode);
 void FileClose(DosFile& file);
 
@@ -86,7 +103,8 @@ void FileWriteNumber(DosFile& file, float value);             // " 1 " + CR LF
 void FileWriteBytes(DosFile& file, const std::vector<uint8_t>& bytes);
 bool FileReadBytes(DosFile& file, std::vector<uint8_t>& bytes, size_t count);  // false if short
 
-// 1 for an existing file (hidden ones too), 0 for a folder or nothing.
+// 1 for an existing file (hidden ones too, and anything else that is not a
+// folder: opening it says what it is), 0 for a folder or nothing.
 int HostFileExists(const std::string& dosName);
 // Whether a folder stands at that name.
 bool HostFolderExists(const std::string& dosName);
@@ -96,12 +114,23 @@ void FileDelete(const std::string& dosName);
 bool FileCanCreate(const std::string& dosName);
 // Whether the two names are one existing file.
 bool SameFile(const std::string& dosNameA, const std::string& dosNameB);
+// Writes bytes as a new file (FileMode::New) and reports instead of ending the
+// program: "" when saved, else the message a failure would end it with.  For
+// files the player asks for in passing (screenshots): a failure leaves
+// nothing behind and the game goes on.
+std::string SaveNewFile(const std::string& dosName, const std::string& bytes);
+// Whether anything at all (a file, a folder, a link, even a dangling one)
+// stands at the name.
+bool NameTaken(const std::string& dosName);
 // Creates a folder (and its parents) under the game root when missing.
 void MakeFolder(const std::string& dosName);
 
 // Test hook: fails the n-th operation of a kind from now on (1: the next)
-// with a system error, as a failing disk would.
-enum class FileOp { Open, Status, Read, Write, Sync, Rename, Count };
+// with a system error, as a failing disk would.  FolderRead is one step of
+// reading a folder's listing; ShortWrite makes a write store only half the
+// bytes asked for and the write of the rest fail with the error (with error
+// 0 the rest is written).  Sync counts the syncs of files and of folders.
+enum class FileOp { Open, Status, Read, Write, Sync, Rename, FolderRead, ShortWrite, Count };
 void FailFileOperation(FileOp op, int nth, int systemError);
 // Test hook: when set, the next Replace-mode close stops the program after
 // writing the new file and before renaming it over the old one, as a crash

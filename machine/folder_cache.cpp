@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,15 +43,27 @@ bool ReadListing(const std::string& folder, Listing& out) {
     Listing l;
     if (!FolderStamp(folder, l.stamp)) return false;
     DIR* d = ::opendir(HostFolder(folder));
-    if (!d) return false;
+    if (!d) {
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        FolderFailure(errno, folder);
+    }
     ++gReads;
-    while (dirent* e = ::readdir(d)) {
+    for (;;) {
+        // The end of a listing and a failed read both give no entry: only
+        // errno tells them apart.
+        errno = 0;
+        dirent* e = FolderReadFails() ? nullptr : ::readdir(d);
+        if (!e) {
+            int err = errno;
+            ::closedir(d);
+            if (err != 0) FolderFailure(err, folder);
+            break;
+        }
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         l.names.insert(name);
         l.byLower.emplace(Lower(name), name);
     }
-    ::closedir(d);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     l.stampSure = now.tv_sec - l.stamp.tv_sec >= 2;
@@ -87,10 +100,12 @@ Listing* Refreshed(const std::string& folder) {
 }
 
 bool Find(const Listing& l, const std::string& name, std::string& found) {
-    if (l.names.count(name)) {
-        found = name;
-        return true;
-    }
+    const std::string lower = Lower(name);
+    for (const std::string* spelling : {&name, &lower})
+        if (l.names.count(*spelling)) {
+            found = *spelling;
+            return true;
+        }
     auto it = l.byLower.find(Lower(name));
     if (it == l.byLower.end()) return false;
     found = it->second;
@@ -100,7 +115,18 @@ bool Find(const Listing& l, const std::string& name, std::string& found) {
 enum class Entry { Found, Missing, NoFolder };
 
 // Finds an entry of a folder whose name matches without regard to case.
-Entry FindEntry(const std::string& folder, const std::string& name, std::string& found) {
+// userName: a name the user typed, which is first looked up as typed and in
+// lower case directly, so that it is found even in a folder that cannot be
+// listed.
+Entry FindEntry(const std::string& folder, const std::string& name, std::string& found, bool userName) {
+    if (userName)
+        for (const std::string& spelling : {name, Lower(name)}) {
+            struct stat st;
+            if (::lstat((folder + "/" + spelling).c_str(), &st) == 0) {
+                found = spelling;
+                return Entry::Found;
+            }
+        }
     bool readNow = false;
     Listing* l = Kept(folder, readNow);
     if (!l) return Entry::NoFolder;
@@ -119,7 +145,7 @@ void SplitHostPath(const std::string& path, std::string& folder, std::string& na
 }  // namespace
 
 std::string ResolveParts(const std::string& start, const std::vector<std::string>& parts, bool forCreate,
-                         bool allowClimb, std::string& whyNot) {
+                         bool allowClimb, bool userNames, std::string& whyNot) {
     std::string path = start;
     if (parts.empty()) {
         whyNot = "File not found";
@@ -136,14 +162,14 @@ std::string ResolveParts(const std::string& start, const std::vector<std::string
             return "";
         }
         std::string found;
-        Entry e = FindEntry(path, parts[i], found);
+        Entry e = FindEntry(path, parts[i], found, userNames);
         if (e == Entry::Found) {
             path += "/" + found;
         } else if (e == Entry::NoFolder) {
             whyNot = "Path not found";
             return "";
         } else if (last && forCreate) {
-            path += "/" + parts[i];
+            path += "/" + (userNames ? Lower(parts[i]) : parts[i]);
         } else {
             whyNot = last ? "File not found" : "Path not found";
             return "";

@@ -1,10 +1,13 @@
 // libpng reports errors through longjmp; nothing here is changed after setjmp.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wclobbered"
+#endif
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "machine/files.h"
 #include "machine/png_write.h"
 #include "machine/screen.h"
 
@@ -35,26 +38,59 @@ bool SaveScreenPng(const std::string& hostPath) {
     return WritePng(hostPath, w, h, 3, rgb);
 }
 
-bool WritePng(const std::string& hostPath, int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+static void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+static void NoFlush(png_structp) {}
+
+bool EncodePng(int width, int height, int channels, const std::vector<uint8_t>& pixels, std::string& out) {
     const int w = width, h = height, n = channels;
+    out.clear();
     if (w <= 0 || h <= 0 || (n != 3 && n != 4) || pixels.size() < static_cast<size_t>(w) * h * n) return false;
-    FILE* f = std::fopen(hostPath.c_str(), "wb");
-    if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        out.clear();
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, AppendBytes, NoFlush);
     png_set_IHDR(png, info, w, h, 8, n == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<size_t>(y) * w * n]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return true;
+}
+
+bool WritePng(const std::string& hostPath, int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+    std::string bytes;
+    if (!EncodePng(width, height, channels, pixels, bytes)) return false;
+    FILE* f = std::fopen(hostPath.c_str(), "wb");
+    if (!f) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
+std::string SaveScreenshot(std::string& savedAs) {
+    savedAs.clear();
+    int w, h;
+    std::vector<uint8_t> rgb;
+    ScreenRgb(w, h, rgb);
+    std::string png;
+    if (!EncodePng(w, h, 3, rgb, png)) return "Screenshot not saved: the screen could not be encoded";
+    for (int n = 1; n < 10000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".\\SHOT%04d.PNG", n);
+        // Any entry, a dangling link among them, keeps its name.
+        if (NameTaken(name)) continue;
+        std::string failure = SaveNewFile(name, png);
+        if (failure.empty()) savedAs = name;
+        return failure.empty() ? "" : "Screenshot not saved: " + failure;
+    }
+    return "Screenshot not saved: SHOT0001.PNG to SHOT9999.PNG are all taken";
 }
 
 bool SaveScreenPngEnlarged(const std::string& hostPath, int factor) {

@@ -11,7 +11,11 @@ void EndProgram(int status) {
 
 void FatalError(const std::string& message) {
     std::string shown = ShownText(message, kLongestMessage);
-    // As the platform did: the error text appears where the cursor is.
+    // On the graphics screen the error shows alone, from the top (what the
+    // screen held, a caption to press a key among it, no longer applies);
+    // on the text screen it appears where the cursor is, as the platform's
+    // did.
+    if (!gScreen.textMode) ClearScreen();
     PrintText(shown, true);
     ProgramEnd end;
     end.status = 1;

@@ -41,17 +41,10 @@ void QueueKey(const std::string& k) {
 }
 
 void Screenshot() {
-    for (int n = 1; n < 10000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "SHOT%04d.PNG", n);
-        std::string path = GameRoot() + "/" + name;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            std::fclose(f);
-            continue;
-        }
-        SaveScreenPng(path);
-        return;
-    }
+    std::string savedAs, failure = SaveScreenshot(savedAs);
+    if (failure.empty()) return;
+    std::lock_guard<std::mutex> hold(StderrLock());
+    std::fprintf(stderr, "%s\n", failure.c_str());
 }
 
 int ScanCode(SDL_Keycode key) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "library/progress_file.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
@@ -105,6 +106,9 @@ void PuzzleCompleteScreen() {
             gPlay.CompleteOutcome = kCompleteCollectionDone;
         }
         KeyCapLine();
+        // The completion is on the disk before the screen shows: closing the
+        // window on it keeps the mark.
+        SaveProgress();
         WaitKey();
         return;
     }

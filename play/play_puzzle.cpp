@@ -349,13 +349,16 @@ PlayOutcome Completed() {
     PlayState& s = gPlay;
     s.FinishSecs = s.ElapsedSecs;
     s.CompleteOutcome = kCompleteFreePlay;
+    // Whether the progress file was there before this completion was saved.
+    bool progressFileThere =
+        !gCollection.CollectionName.empty() && FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
+    // The screen saves the completion before it waits for its key, so that a
+    // run ended there (the window closed) keeps it.
     PuzzleCompleteScreen();
     if (s.CompleteOutcome == kCompleteInCollection) {
-        SaveProgress();
         DrawBackdrop(1);
     } else if (s.CompleteOutcome == kCompleteCollectionDone) {
-        if (FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1) CollectionCompleteScreen();
-        SaveProgress();
+        if (progressFileThere) CollectionCompleteScreen();
     }
     return PlayOutcome::Complete;
 }

@@ -74,7 +74,9 @@ void DrawCellText(const std::string& text, float row, float col, float fg, float
 }
 
 void DrawSmallText(std::string& text, float x, float y) {
-    if (text.size() > 3 && text.compare(0, 3, ".99") == 0) text = "9";
+    // assign rather than = "9": GCC 12 with the sanitizers sees an overlapping
+    // copy in the inlined operator= (-Wrestrict) that cannot happen.
+    if (text.size() > 3 && text.compare(0, 3, ".99") == 0) text.assign(1, '9');
     for (size_t i = 0; i < text.size(); ++i) {
         float at = x + 4 * static_cast<float>(i);
         char c = text[i];

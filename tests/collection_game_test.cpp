@@ -6,6 +6,7 @@
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/png_write.h"
+#include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
@@ -107,7 +108,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     WaitForPlay();
     ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk One", 0)); });
     Solve();
-    ScriptCall([&] { EXPECT_EQ("WALK1|\r\nWALK2|\r\n", Progress()); });   // saved after the complete screen
+    ScriptCall([&] { EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress()); });   // saved before the complete screen's key
     ScriptKeys(" ");
     ScriptCall([&] {
         EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());
@@ -139,7 +140,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     ScriptCall([&] {
         EXPECT_EQ("! Collection Complete !", GridRow(2).substr(8));
         EXPECT_EQ(10, ShownColor(1));                  // palette 2 on black
-        EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());   // saved after this screen
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\n", Progress());   // saved before this screen
         SaveScreenPng(ShotPath("collection_complete.png"));
     });
     ScriptKeys(" ");
@@ -162,6 +163,25 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     LeaveToExit();
     EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
     EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
+}
+
+// Closing the window (or a SIGTERM, which closes it) while "PUZZLE COMPLETE!"
+// shows keeps the completion: it was saved before the screen waited.
+TEST_F(CollectionGame, ClosingTheWindowOnTheCompleteScreenKeepsTheCompletion) {
+    ToMenu();
+    ToTrail();
+    ScriptKey(kEnter);
+    ScriptKeys(" ");   // the pre-puzzle message
+    WaitForPlay();
+    Solve();
+    ScriptCall([] {
+        EXPECT_EQ("PUZZLE COMPLETE!", GridRow(4).substr(12, 16));
+        ProgramEnd closed;
+        closed.windowClosed = true;
+        throw closed;
+    });
+    EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+    EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());
 }
 
 TEST_F(CollectionGame, ATimeOutAndASwitchReturnToTheProgressScreenAndALimitToTheMenu) {

@@ -131,6 +131,8 @@ const Fault kSaveFaults[] = {
     {FileOp::Rename, EXDEV, "Rename across disks", " (Invalid cross-device link)"},
     {FileOp::Rename, ENAMETOOLONG, "Bad file name", " (File name too long)"},
     {FileOp::Status, EIO, "Device I/O error", " (Input/output error)"},
+    {FileOp::ShortWrite, ENOSPC, "Disk full", " (No space left on device)"},
+    {FileOp::ShortWrite, EIO, "Device I/O error", " (Input/output error)"},
 };
 
 std::string DosName(const std::string& rel) {
@@ -164,6 +166,65 @@ TEST_F(FaultFolder, AFailedSaveKeepsTheOldFileWholeAndLeavesNothingBehind) {
         ::stat((dir + "/" + save.file).c_str(), &st);
         EXPECT_EQ(0640u, st.st_mode & 07777u) << save.what;
         EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir)) << save.what;
+    }
+}
+
+// The DOS name of the folder that holds a file.
+std::string DosFolder(const std::string& rel) {
+    size_t slash = rel.rfind('/');
+    return slash == std::string::npos ? ".\\" : DosName(rel.substr(0, slash));
+}
+
+// A save reads its folder (for what earlier runs left behind) before it
+// writes: a failed read there ends it, naming the folder, with nothing
+// written.  A write cut short and then completed still gives the whole file.
+// A failed sync of the folder after the rename is reported: the new file is
+// in place but may not last.
+TEST_F(FaultFolder, FolderReadsShortWritesAndFolderSyncs) {
+    for (const Save& save : Saves()) {
+        SCOPED_TRACE(save.what);
+        Restart();
+        ASSERT_EQ(0, RunHeadless(save.prepare));
+        Snapshot before = Snap(dir);
+        std::string original = ReadHostFile(dir + "/" + save.file);
+        // Each folder on the way may be the one that fails.
+        int failures = 0;
+        for (int n = 1; n < 10; ++n) {
+            Restart();
+            ASSERT_EQ(0, RunHeadless(save.prepare));
+            FailFileOperation(FileOp::FolderRead, n, EIO);
+            if (RunHeadless(save.save) == 0) break;
+            ++failures;
+            const std::string& m = LastEndMessage();
+            std::string folder = m.substr(0, m.size() - std::string(" (Input/output error)").size());
+            folder = folder.substr(std::string("Device I/O error: ").size());
+            EXPECT_EQ("Device I/O error: " + folder + " (Input/output error)", m);
+            EXPECT_TRUE(folder == ".\\" || folder == DosFolder(save.file)) << m;
+            EXPECT_EQ(before, Snap(dir));
+            ClearFileFailures();
+            WriteHostFile(dir + "/" + save.file, original);
+        }
+        EXPECT_GE(failures, 1);
+
+        Restart();
+        ASSERT_EQ(0, RunHeadless(save.prepare));
+        ASSERT_EQ(0, RunHeadless(save.save));
+        std::string whole = ReadHostFile(dir + "/" + save.file);
+        WriteHostFile(dir + "/" + save.file, original);
+        Restart();
+        ASSERT_EQ(0, RunHeadless(save.prepare));
+        FailFileOperation(FileOp::ShortWrite, 1, 0);
+        ASSERT_EQ(0, RunHeadless(save.save)) << LastEndMessage();
+        EXPECT_EQ(whole, ReadHostFile(dir + "/" + save.file));
+
+        WriteHostFile(dir + "/" + save.file, original);
+        Restart();
+        ASSERT_EQ(0, RunHeadless(save.prepare));
+        FailFileOperation(FileOp::Sync, 2, EIO);   // the file's sync passes, the folder's fails
+        EXPECT_EQ(1, RunHeadless(save.save));
+        EXPECT_EQ("Device I/O error: " + DosName(save.file) + " (Input/output error)", LastEndMessage());
+        EXPECT_EQ(whole, ReadHostFile(dir + "/" + save.file));
+        EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
     }
 }
 
@@ -239,14 +300,17 @@ std::vector<Reader> Readers() {
 // Failing each read in turn, from the first until the reader gets through:
 // every one ends the program with "Device I/O error" and a file's name, and
 // no file changes, not even the progress file a reader would create.
+// The same for each step of reading a folder's listing: an entry that a
+// failed listing left out never passes for a missing file.
 TEST_F(FaultFolder, AFailedReadEndsTheReaderAndNothingIsWrittenAfterIt) {
+    for (FileOp op : {FileOp::Read, FileOp::FolderRead})
     for (const Reader& r : Readers()) {
         int failures = 0;
         for (int n = 1; n < 400; ++n) {
-            SCOPED_TRACE(std::string(r.what) + " read " + std::to_string(n));
+            SCOPED_TRACE(std::string(r.what) + (op == FileOp::Read ? " read " : " folder read ") + std::to_string(n));
             Restart();
             Snapshot before = Snap(dir);
-            FailFileOperation(FileOp::Read, n, EIO);
+            FailFileOperation(op, n, EIO);
             int status = RunHeadless(r.run);
             if (status == 0) break;   // fewer reads than n: this reader is done
             ++failures;
@@ -257,6 +321,42 @@ TEST_F(FaultFolder, AFailedReadEndsTheReaderAndNothingIsWrittenAfterIt) {
         }
         EXPECT_GE(failures, 1) << r.what;
     }
+}
+
+// The reader that creates a progress file, under a write cut short: it fails
+// with nothing made when the rest cannot be written, and makes the whole file
+// when it can.
+TEST_F(FaultFolder, AProgressFileCreatedUnderAShortWrite) {
+    FailFileOperation(FileOp::ShortWrite, 1, ENOSPC);
+    EXPECT_EQ(1, RunHeadless([] { LoadCollection("STARTER"); }));
+    EXPECT_EQ("Disk full: .\\save\\STARTER.PRR (No space left on device)", LastEndMessage());
+    EXPECT_FALSE(HostExists(dir + "/save/STARTER.PRR"));
+    EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+    Restart();
+    FailFileOperation(FileOp::ShortWrite, 1, 0);
+    ASSERT_EQ(0, RunHeadless([] { LoadCollection("STARTER"); })) << LastEndMessage();
+    EXPECT_EQ("FIRST|\r\nSECOND|\r\n", ReadHostFile(dir + "/save/STARTER.PRR"));
+}
+
+// The collections screen over a save folder whose listing fails, at once or
+// after some entries: it ends naming the folder, and no progress file is
+// written as new.
+TEST_F(FaultFolder, AFailedListingOfTheSaveFolderWritesNothing) {
+    WriteHostFile(dir + "/save/STARTER.PRR", "FIRST|#\r\nSECOND|\r\n");
+    int named = 0;
+    for (int n = 1; n < 40; ++n) {
+        Restart();
+        Snapshot before = Snap(dir);
+        int status = RunHeadless([n] {
+            LoadPuzzleIndex();
+            FailFileOperation(FileOp::FolderRead, n, EIO);
+            LoadBrowseCollection(1);
+        });
+        if (status == 0) break;
+        named += LastEndMessage() == "Device I/O error: .\\save (Input/output error)";
+        EXPECT_EQ(before, Snap(dir));
+    }
+    EXPECT_GE(named, 3) << "the listing failed at its start and after entries";
 }
 
 // The case of the fault report: a progress file of 24 marks and a failed

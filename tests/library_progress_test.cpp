@@ -201,11 +201,18 @@ TEST_F(ProgressFiles, MalformedCollectionsStopBeforeAnythingIsWritten) {
     EXPECT_NE(LastEndMessage().find("collection name \"../GREEN\""), std::string::npos);
 }
 
-TEST_F(ProgressFiles, AMissingSaveFolderStopsTheGame) {
+TEST_F(ProgressFiles, AMissingSaveFolderIsMadeAndAFileInItsPlaceIsNamed) {
     std::filesystem::remove_all(root / "save");
+    EXPECT_EQ(Load("GREEN"), 0) << LastEndMessage();
+    EXPECT_TRUE(std::filesystem::is_directory(root / "save"));
+    EXPECT_TRUE(Exists("save/GREEN.PRR"));
+
+    std::filesystem::remove_all(root / "save");
+    WriteHostFile((root / "save").string(), "not a folder");
     EXPECT_NE(Load("GREEN"), 0);
-    EXPECT_NE(LastEndMessage().find(".\\save\\GREEN.PRR"), std::string::npos) << LastEndMessage();
-    EXPECT_FALSE(Exists("save"));
+    EXPECT_EQ(LastEndMessage(), ".\\save is not a folder: Quorvel keeps its progress files in a folder of that name. "
+                                "Move or rename what stands there, then start Quorvel again");
+    EXPECT_EQ(ReadHostFile((root / "save").string()), "not a folder");
 }
 
 }  // namespace

@@ -150,6 +150,17 @@ TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
               FinalTextLines()) << "the wrapped line comes out whole";
 }
 
+// A failing listing of the game's folder is a disk error, not a wrong folder.
+TEST_F(Game, AFailedListingOfTheGamesFolderSaysSo) {
+    for (bool withConfig : {false, true}) {
+        Start(withConfig);
+        FailFileOperation(FileOp::FolderRead, 3, EIO);
+        EXPECT_EQ(1, Run());
+        EXPECT_EQ("Device I/O error: .\\ (Input/output error)", LastEndMessage()) << withConfig;
+        EXPECT_EQ(withConfig, HostExists(dir + "/QUORVEL.CFG"));
+    }
+}
+
 TEST_F(Game, TheHiddenTKeyRunsTheColourDemoAndAsksAgain) {
     Start(false);
     ScriptKeys(" yyy");
@@ -419,9 +430,15 @@ TEST_F(Game, ASettingsSaveThatFailsShowsWhyOnTheScreen) {
     const std::string why = "Disk full: .\\QUORVEL.CFG (No space left on device)";
     EXPECT_EQ(why, LastEndMessage());
     SaveScreenPng(ShotPath("settings_save_failed.png"));
+    // The error shows alone, from the top of a cleared screen.
     std::string shown;
-    for (int r = 13; r <= 15; ++r) shown += GridRow(r);
+    for (int r = 1; r <= 3; ++r) shown += (GridRow(r) + std::string(40, ' ')).substr(0, 40);
     EXPECT_NE(std::string::npos, shown.find(why)) << shown;
+    for (int r = 4; r <= 25; ++r) EXPECT_EQ("", GridRow(r)) << r;
+    int lit = 0;
+    for (int y = 24; y < kScreenH; ++y)
+        for (int x = 0; x < kScreenW; ++x) lit += gScreen.pixels[y][x] != 0;
+    EXPECT_EQ(0, lit);
     EXPECT_EQ(old, ReadHostFile(dir + "/QUORVEL.CFG"));
 }
 

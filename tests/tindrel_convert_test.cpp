@@ -249,7 +249,7 @@ TEST_F(TindrelPicture, BadInputEndsWithOneLineAndNoPicture) {
         std::string message;
     } cases[] = {
         {"missing", "", "in.bmp out.pic 0 0 9 9", "File not found: in.bmp"},
-        {"a folder", "folder", "in.bmp out.pic 0 0 9 9", "File not found: in.bmp"},
+        {"a folder", "folder", "in.bmp out.pic 0 0 9 9", "in.bmp is a folder, not a file"},
         {"a text file", "hello, world\r\n", "in.bmp out.pic 0 0 9 9", "in.bmp is not a bitmap"},
         {"empty", "", "in.bmp out.pic 0 0 9 9", "in.bmp is not a bitmap"},
         {"24 bits", MakeBmp(8, 8, {}, Busy, trueColour), "in.bmp out.pic 0 0 9 9",

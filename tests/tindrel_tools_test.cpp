@@ -194,9 +194,9 @@ TEST_F(TindrelTools, TheProgramsStatusAndOutput) {
     EXPECT_EQ(run("lonely.bmp"), 1);
     EXPECT_EQ(ReadHostFile(Host("out.txt")).substr(0, 37), "Incorrect Command line: lonely.bmp\n\nT");
 
-    EXPECT_EQ(run("MISSING.BMP out.pic 0 0 9 9"), 1);
+    EXPECT_EQ(run("MISSING.BMP out.pic 0 0 9 9"), 1);   // named as typed
     EXPECT_EQ(ReadHostFile(Host("out.txt")), "");
-    EXPECT_EQ(ReadHostFile(Host("err.txt")), "File not found: missing.bmp\n");
+    EXPECT_EQ(ReadHostFile(Host("err.txt")), "File not found: MISSING.BMP\n");
     Write("big.bmp", MakeBmp(320, 201, CgaColors(2), Busy));
     EXPECT_EQ(run("big.bmp out.pic 0 0 9 9"), 1);
     EXPECT_EQ(ReadHostFile(Host("err.txt")), "big.bmp is 320x201 pixels, larger than the 320x200 screen\n");

@@ -27,7 +27,7 @@ run_one() {
   local program="$1" name
   name="$(basename "$program" _fuzz)"
   local max_len=4096
-  case "$name" in bitmap|picture) max_len=70000 ;; esac
+  case "$name" in bitmap|picture|play) max_len=70000 ;; esac
   mkdir -p "$build/fuzz-corpus/$name"
   "$program" -max_total_time="$secs" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-crashes/$name-" \
