@@ -75,7 +75,7 @@ desktop=$prefix/share/applications/quorvel.desktop
 desktop-file-validate "$desktop" >"$work/desktop.out" 2>&1 || fail "desktop-file-validate"
 [ ! -s "$work/desktop.out" ] || fail "desktop-file-validate has remarks"
 grep -qx "Exec=\"$prefix/bin/quorvel\"" "$desktop" || fail "the desktop entry does not start the launcher"
-for size in 16 32 48 64 128 256; do
+for size in 16 32 48 64 128 192 256 512; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/quorvel.png
   [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$icon is not a PNG"
   [ "$(od -An -tu1 -j 16 -N 8 "$icon" | tr -s ' ')" = " 0 0 $((size >> 8)) $((size & 255)) 0 0 $((size >> 8)) $((size & 255))" ] ||

@@ -220,9 +220,10 @@ if ! cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   show_log_end "$log"
   exit 1
 fi
-# The web build needs of the native one only the game directory's data.
+# The web build needs of the native one only the game directory's data and
+# the drawn icons.
 targets=()
-case "$what" in web | webtest) targets=(--target gamedir) ;; esac
+case "$what" in web | webtest) targets=(--target gamedir desktop_icon) ;; esac
 echo "Building"
 if ! cmake --build "$build" -j "$jobs" "${targets[@]}" >>"$log" 2>&1; then
   echo "Building failed." >&2
@@ -239,7 +240,8 @@ if [ "$what" = web ] || [ "$what" = webtest ]; then
   log="$web_build/build.log"
   echo "Configuring the web build (log: $log)"
   if ! emcmake cmake -S "$here" -B "$web_build" -DCMAKE_BUILD_TYPE=Release \
-       -DQUORVEL_GAME_DATA="$build/game" -DQUORVEL_WERROR="${QUORVEL_WERROR:-OFF}" >"$log" 2>&1; then
+       -DQUORVEL_GAME_DATA="$build/game" -DQUORVEL_ICON_DIR="$build/tools/install/icons" \
+       -DQUORVEL_WERROR="${QUORVEL_WERROR:-OFF}" >"$log" 2>&1; then
     echo "Configuring the web build failed." >&2
     show_log_end "$log"
     exit 1

@@ -139,15 +139,71 @@ async function settle(quietMs = 300, timeoutMs = 30000) {
 async function press(...keys) {
   for (const k of keys) {
     await settle();
-    await browser.press(k);
+    await sendKey(k);
   }
 }
 
 // Types a word and submits it.
 async function submit(word) {
   await settle();
-  await browser.type(word);
-  await browser.press('Enter');
+  for (const ch of word) await sendKey(ch);
+  await sendKey('Enter');
+}
+
+// ---- touch ----
+
+// Set while a phone is played: every key is a tap on the page's key pad.
+let tapping = false;
+
+async function sendKey(k) {
+  if (tapping) await tapKey(k);
+  else await browser.press(k);
+}
+
+async function touch(type, x, y) {
+  await browser.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+}
+
+async function tap(x, y) {
+  await touch('touchStart', x, y);
+  await touch('touchEnd');
+}
+
+// A tap on the pad's key of that name ("Enter", "ArrowUp", a letter, " "),
+// which shows that it is pressed while the finger is on it.
+async function tapKey(name) {
+  const key = name.length === 1 ? name.toUpperCase() : name;
+  const find = `[...document.querySelectorAll('#pad button')].find((b) => b.dataset.key === ${JSON.stringify(key)})`;
+  const at = await browser.eval(`(() => {
+    const k = ${find};
+    if (!k || !document.body.classList.contains('pad')) return null;
+    const r = k.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, look: getComputedStyle(k).backgroundColor };
+  })()`);
+  if (!at) throw new Error(`the pad shows no key ${name}`);
+  await touch('touchStart', at.x, at.y);
+  const pressed = await browser.eval(`getComputedStyle(${find}).backgroundColor`);
+  await touch('touchEnd');
+  expect(pressed !== at.look, `the key ${name} does not show its press`);
+}
+
+// A swipe across the game's screen from its middle.
+async function swipeScreen(dx, dy) {
+  const r = await screenMiddle();
+  await touch('touchStart', r.x, r.y);
+  for (let k = 1; k <= 4; ++k) await touch('touchMove', r.x + (dx * k) / 4, r.y + (dy * k) / 4);
+  await touch('touchEnd');
+}
+
+async function screenMiddle() {
+  return browser.eval(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+                                return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+}
+
+// A tap in the middle of the game's screen.
+async function tapScreen() {
+  const r = await screenMiddle();
+  await tap(r.x, r.y);
 }
 
 async function shot(name) {
@@ -204,10 +260,12 @@ async function canvasColours(points) {
   })()`);
 }
 
-// The whole screen read off the canvas the same way: width and one digit a pixel.
-async function canvasScreen() {
+// The whole screen read off the canvas the same way: width and one digit a
+// pixel (or off the game's own pixels, where the canvas cannot show them evenly).
+async function canvasScreen(fromSource = false) {
   return browser.eval(`(() => {
-    const c = document.getElementById('screen'), g = c.getContext('2d'), w = Module.quorvel.source.width;
+    const c = ${fromSource ? 'Module.quorvel.source' : "document.getElementById('screen')"};
+    const g = c.getContext('2d'), w = Module.quorvel.source.width;
     const all = g.getImageData(0, 0, c.width, c.height).data, colours = Module.quorvel.colours;
     let out = '';
     for (let y = 0; y < 200; ++y) {
@@ -245,10 +303,10 @@ function findText(screen, text) {
   return null;
 }
 
-async function waitText(text, timeoutMs = 10000) {
+async function waitText(text, timeoutMs = 10000, fromSource = false) {
   const end = Date.now() + timeoutMs;
   for (;;) {
-    const where = findText(await canvasScreen(), text);
+    const where = findText(await canvasScreen(fromSource), text);
     if (where) return where;
     if (Date.now() > end) throw new Error(`the screen never showed "${text}"`);
     await sleep(50);
@@ -366,6 +424,358 @@ function browserCpuSecs() {
   return total;
 }
 
+// The quick setup answered as a new player would, by keys or, on a phone, by
+// taps: any key to go on (a tap on the screen), sound yes, coloured texts,
+// messages yes, VGA; its last screen stays and the file is in storage.
+async function quickSetup(shotPrefix) {
+  await browser.waitFor('Module.quorvel && Module.quorvel.frames > 0', 10000, 'the first frame');
+  await shot(shotPrefix + 'quick_setup');
+  for (const [question, answer] of [['Press N to Abort', ' '], ['Enable Sound? (Y/N)', 'y'],
+                                    ['Enable Text Post-Processing? (Y/N)', 'y'],
+                                    ['Enable pre-puzzle messages? (Y/N)', 'y'], ['Press E for VGA/EGA/OTHER', 'e']]) {
+    await waitText(question);
+    await settle();
+    if (tapping && answer === ' ') await tapScreen();
+    else await sendKey(answer);
+  }
+  await browser.waitFor('Module.quorvel.ended', 10000, 'the end of the quick setup');
+  // The final text screen stays on the page.  Its 640 pixels a row have
+  // fewer than two device pixels each across a phone: read from the game's own.
+  const where = await waitText('Config was saved - you can start Quorvel', 10000, tapping);
+  expect(where.row === 1 && where.col === 1, `the final text is at row ${where.row}, column ${where.col}`);
+  await shot(shotPrefix + 'quick_setup_saved');
+  const cfg = await storedFile('/game/QUORVEL.CFG');
+  expect(cfg === '.\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n', `QUORVEL.CFG in storage is ${JSON.stringify(cfg)}`);
+}
+
+// From the menu, the first puzzle of the first collection played to its end;
+// its progress file is in storage afterwards.
+async function playCollectionPuzzle(collection, entries, shotPrefix) {
+  const traced = (await trace()).length;
+  await press('Enter');                      // collections
+  await settle();
+  await shot(shotPrefix + 'collections');
+  await press('Enter');                      // the first collection
+  await waitTrace(`Start Collection: ${collection}`);
+  await settle();
+  await shot(shotPrefix + 'progress_screen');
+  await press('Enter');                      // its first puzzle
+  await settle();
+  await shot(shotPrefix + 'pre_puzzle_message');
+  await press(' ');                          // past the message
+  await browser.waitFor(`new TextDecoder().decode(FS.readFile('/game/TRACE.TXT')).slice(${traced})
+                         .includes('Timer should start counting')`, 10000, 'the puzzle');
+  await settle();
+  await playThrough(readPuzzle(entries[0]));
+  await settle();
+  await shot(shotPrefix + 'collection_complete_screen');
+  await press(' ');                          // the progress is saved
+  await settle();
+  await shot(shotPrefix + 'progress_saved');
+  const prr = await storedFile(`/game/save/${collection}.PRR`);
+  const want = entries.map((e, i) => `${e}|${i === 0 ? '#' : ''}\r\n`).join('');
+  expect(prr === want, `${collection}.PRR in storage is ${JSON.stringify(prr)}`);
+}
+
+// ---- on a phone ----
+
+// How long after a load the browser is still starting the program.
+const kStartUpMs = 30000;
+
+const kPortrait = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
+                    screenOrientation: { type: 'portraitPrimary', angle: 0 } };
+const kLandscape = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
+                     screenOrientation: { type: 'landscapePrimary', angle: 90 } };
+
+// A browser with a phone's screen and touch, counting every key event the
+// page receives and every request of the page that fails.
+async function launchPhone(profile) {
+  browser = await Browser.launch({ profile, autoplay: false });   // sound waits for a touch
+  await browser.send('Emulation.setDeviceMetricsOverride', kPortrait);
+  await browser.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await browser.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: "window.keyEvents = 0; addEventListener('keydown', () => ++window.keyEvents, true);",
+  });
+  browser.failed = [];
+  browser.on((msg) => {
+    if (msg.method === 'Network.responseReceived' && msg.params.response.status >= 400) {
+      browser.failed.push(`${msg.params.response.status} ${msg.params.response.url}`);
+    }
+  });
+  await browser.send('Network.enable');
+}
+
+// Turns the phone (or changes its pixel ratio) and waits until the page has
+// laid itself out for it.
+async function turnPhone(metrics) {
+  await browser.send('Emulation.setDeviceMetricsOverride', metrics);
+  // A headless page draws a frame, and with it notes a new pixel ratio, when
+  // something asks for one.
+  await browser.send('Page.captureScreenshot', { format: 'png' });
+  await browser.waitFor(`innerWidth === ${metrics.width} && devicePixelRatio === ${metrics.deviceScaleFactor} &&
+    Math.abs(document.getElementById('screen').width - document.getElementById('screen').getBoundingClientRect().width *
+             devicePixelRatio) < 0.5`, 5000, 'the layout for the new metrics');
+  await settle();
+}
+
+// The page as a phone should show it: the pad with all its keys, at least
+// 40 CSS pixels tall, and the screen inside the view and apart; nothing
+// scrolled or zoomed; and even pixels: a device pixel for each pixel of the
+// canvas, the canvas on whole device pixels, each game pixel showing its own
+// colour at its centre.
+async function expectPhoneLayout(portrait) {
+  await settle();
+  const g = await browser.eval(`(() => {
+    const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+    const p = document.getElementById('pad').getBoundingClientRect();
+    const keys = [...document.querySelectorAll('#pad button')].map((k) => k.getBoundingClientRect());
+    const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= innerWidth + 0.01 && b.bottom <= innerHeight + 0.01;
+    const se = document.scrollingElement;
+    return { w: innerWidth, h: innerHeight, dpr: devicePixelRatio, scale: visualViewport.scale,
+             scrolled: scrollX || scrollY || se.scrollWidth > innerWidth || se.scrollHeight > innerHeight,
+             padShown: document.body.classList.contains('pad'), keys: keys.length,
+             lowest: Math.min(...keys.map((k) => k.height)), keysOut: keys.filter((k) => !inside(k)).length,
+             screenIn: inside(r), apart: r.right <= p.left + 0.01 || r.bottom <= p.top + 0.01,
+             fills: Math.abs(r.right - p.left) < 1 || r.height >= innerHeight - document.getElementById('bar').offsetHeight - 1,
+             x: r.x, y: r.y, cssW: r.width, cssH: r.height, cw: c.width, ch: c.height,
+             keyEvents: window.keyEvents };
+  })()`);
+  const where = portrait ? 'portrait' : 'landscape';
+  expect(g.padShown && g.keys === 42, `${where}: the pad shows ${g.padShown ? g.keys : 'no'} keys`);
+  expect(g.scale === 1 && !g.scrolled, `${where}: the page is zoomed (${g.scale}) or scrolled`);
+  expect(g.lowest >= 40, `${where}: a key is ${g.lowest} CSS pixels tall`);
+  expect(g.keysOut === 0 && g.screenIn && g.apart, `${where}: ${g.keysOut} keys out of view, the screen ` +
+         `${g.screenIn ? 'in view' : 'out of view'}, ${g.apart ? 'apart from' : 'under'} the pad`);
+  expect(portrait ? (g.w - g.cssW) * g.dpr < 1 : g.fills, `${where}: the screen of ${g.cssW}x${g.cssH} in ${g.w}x${g.h} CSS pixels ` +
+         `leaves room unused`);
+  // Layout keeps sixty-fourths of a CSS pixel, and painting snaps them to
+  // device pixels.
+  const device = (v) => v * g.dpr, slack = g.dpr / 64;
+  const whole = (v) => Math.abs(device(v) - Math.round(device(v))) <= slack;
+  expect(Math.abs(device(g.cssW) - g.cw) <= slack && Math.abs(device(g.cssH) - g.ch) <= slack && whole(g.x) && whole(g.y),
+         `${where}: the canvas of ${g.cw}x${g.ch} is shown at ${device(g.cssW)}x${device(g.cssH)} device pixels ` +
+         `from (${device(g.x)}, ${device(g.y)})`);
+  const shown = await canvasScreen();
+  expect(shown.pixels === (await screenRect(0, 0, shown.w - 1, 199)), `${where}: the canvas does not show the game's pixels`);
+  expect(g.keyEvents === 0, `${where}: the page had ${g.keyEvents} key events`);
+}
+
+// How busy the page's own thread (the game and its page) and, for
+// comparison, all of the browser's processes are over ms, in per cent.
+async function idlePercent(ms) {
+  await browser.send('Performance.enable');
+  const busy = async () => (await browser.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const b0 = await busy(), c0 = browserCpuSecs(), t0 = Date.now();
+  await sleep(ms);
+  const secs = (Date.now() - t0) / 1000;
+  return { page: (100 * ((await busy()) - b0)) / secs, browser: (100 * (browserCpuSecs() - c0)) / secs };
+}
+
+// A click of the mouse in the middle of an element of the page.
+async function click(selector) {
+  const at = await browser.eval(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+                                          return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+  for (const type of ['mousePressed', 'mouseReleased']) {
+    await browser.send('Input.dispatchMouseEvent', { type, x: at.x, y: at.y, button: 'left', clickCount: 1 });
+  }
+}
+
+// The names of the page's caches and, for each, how many files it keeps.
+async function offlineCaches() {
+  return browser.eval(`(async () => {
+    const out = {};
+    for (const name of await caches.keys()) out[name] = (await (await caches.open(name)).keys()).length;
+    return out;
+  })()`);
+}
+
+function workerVersion(site) {
+  return /const kCache = '([^']+)'/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1];
+}
+
+async function phoneChecks(measures, freePuzzle, freeWords, collection, entries) {
+  // A copy of the site of its own, to be replaced by another build later.
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-phone-'));
+  const site = path.join(work, 'site'), profile = path.join(work, 'profile');
+  fs.cpSync(siteDir, site, { recursive: true });
+  let server = await startServer(site, 0);
+  const port = server.address().port, url = `http://127.0.0.1:${port}/?/T`;
+  const stopServer = () => {
+    server.closeAllConnections();
+    server.close();
+  };
+  const files = fs.readdirSync(site).length;   // sw.js among them, './' not
+  try {
+    await check('on a phone the key pad shows by itself and the quick setup is answered by touch', async () => {
+      await launchPhone(profile);
+      await browser.goto(url);
+      await waitStarted();
+      tapping = true;
+      await expectPhoneLayout(true);
+      await quickSetup('phone_');
+      expect((await host('pad.taps')) > 0, 'no key came from the pad');
+      expect((await host('persisted')) !== null, 'the browser was not asked to keep the saves');
+    });
+
+    await check('on a phone a free play puzzle is played by touch alone', async () => {
+      await tapScreen();                         // the held last screen: the game starts again
+      await waitStarted();
+      await waitTrace('Starting Game Select');
+      await waitText('Main Menu');
+      await settle(500);
+      measures.phoneIdlePercent = (await idlePercent(5000)).page;
+      expect(measures.phoneIdlePercent < 1,
+             `the waiting menu with the pad kept the page busy ${measures.phoneIdlePercent.toFixed(2)}% of the time`);
+      await swipeScreen(0, 100);                 // down to free play
+      await settle();
+      await tapScreen();
+      await press('Enter');                      // the first puzzle
+      await waitTrace(`Start QVP: ${freePuzzle}`);
+      await waitTrace('Timer should start counting');
+      await settle();
+      await shot('phone_portrait_puzzle');
+      await expectPhoneLayout(true);
+      // Backspace and Esc from the pad: a letter taken back from the rack, the
+      // pause screen and back to the same board.
+      const rack = () => screenRect(200, 176, 319, 199), board = await screenRect(0, 0, 249, 175);
+      const [first, second] = freeWords.find((w) => w.dir).word;
+      await press(first);
+      await settle();
+      const one = await rack();
+      await press(second);
+      await settle();
+      expect((await rack()) !== one, `the rack does not show ${second}`);
+      await press('Backspace');
+      await settle();
+      expect((await rack()) === one, `Backspace did not take ${second} back`);
+      await press('Backspace', 'Escape');
+      await settle();
+      expect((await screenRect(0, 0, 249, 175)) !== board, 'Esc showed no pause screen');
+      await press('Escape');
+      await settle();
+      expect((await screenRect(0, 0, 249, 175)) === board, 'the board did not come back');
+      await playThrough(freeWords);
+      const tunes = await host('tuneLog');
+      expect(tunes.some((n) => n.audible), 'the touches never let the sound start');
+      await settle();
+      await shot('phone_free_play_complete');
+      await expectPhoneLayout(true);
+      await tapScreen();                         // any key to go to the menu
+      await waitText('Main Menu');
+    });
+
+    await check('turned to landscape, a collection puzzle is played by touch alone', async () => {
+      await turnPhone(kLandscape);
+      await shot('phone_landscape_menu');
+      await expectPhoneLayout(false);
+      await playCollectionPuzzle(collection, entries, 'phone_landscape_');
+      await expectPhoneLayout(false);
+      await turnPhone(kPortrait);
+      await expectPhoneLayout(true);
+    });
+
+    await check('a new pixel ratio alone lays the canvas out again', async () => {
+      await turnPhone({ ...kPortrait, deviceScaleFactor: 2 });
+      await expectPhoneLayout(true);
+      await turnPhone(kPortrait);
+    });
+
+    await check('other phones and a tablet, upright and turned', async () => {
+      for (const [width, height, deviceScaleFactor] of [[375, 667, 2], [360, 640, 3], [412, 915, 2.625], [768, 1024, 2]]) {
+        await turnPhone({ ...kPortrait, width, height, deviceScaleFactor });
+        await expectPhoneLayout(true);
+        await turnPhone({ ...kLandscape, width: height, height: width, deviceScaleFactor });
+        await expectPhoneLayout(false);
+      }
+      await turnPhone(kPortrait);
+    });
+
+    await check('the manifest and its icons load, the page has an icon and can be installed', async () => {
+      const { errors, data } = await browser.send('Page.getAppManifest');
+      expect(errors.length === 0 && data, `the manifest: ${JSON.stringify(errors)}`);
+      const m = JSON.parse(data);
+      expect(m.name === 'Quorvel' && m.short_name && m.display === 'standalone' && m.theme_color && m.start_url,
+             `the manifest says ${data}`);
+      const sizes = await browser.eval(`Promise.all(${JSON.stringify(m.icons.map((i) => i.src))}.concat(
+        [document.querySelector('link[rel=icon]').href]).map((src) => new Promise((resolve) => {
+          const img = new Image();
+          img.onload = () => resolve(img.naturalWidth + 'x' + img.naturalHeight);
+          img.onerror = () => resolve('missing');
+          img.src = src;
+        })))`);
+      expect(sizes.join(' ') === '192x192 512x512 32x32', `the icons are ${sizes.join(', ')}`);
+      expect(m.icons.map((i) => i.sizes).join(' ') === '192x192 512x512', 'the manifest names other sizes');
+      expect(browser.failed.length === 0, `requests failed: ${browser.failed.join(', ')}`);
+      const { installabilityErrors } = await browser.send('Page.getInstallabilityErrors');
+      expect(installabilityErrors.length === 0, `the page cannot be installed: ${JSON.stringify(installabilityErrors)}`);
+    });
+
+    await check('after one visit the game starts and plays a word with no network', async () => {
+      await browser.waitFor('navigator.serviceWorker.controller !== null', 10000, 'the offline worker');
+      const kept = await offlineCaches();
+      expect(Object.keys(kept).length === 1 && kept[workerVersion(site)] === files,
+             `the caches are ${JSON.stringify(kept)}, not the ${files} files of ${workerVersion(site)}`);
+      stopServer();
+      await browser.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
+                                                               uploadThroughput: -1 });
+      await browser.goto(url);                   // the next visit
+      await waitStarted();
+      expect(await browser.eval('navigator.serviceWorker.controller !== null'), 'the worker did not answer');
+      await waitTrace('Starting Game Select');
+      await waitText('Main Menu');
+      await press('ArrowDown', 'Enter');         // free play
+      await press('Enter');
+      await waitTrace('Timer should start counting');
+      const first = freeWords.find((w) => w.dir);
+      await submit(first.word);
+      await waitRevealed(first);
+      await shot('phone_offline_word');
+    });
+
+    await check('a new build replaces the old one whole at the next visit', async () => {
+      const old = workerVersion(site);
+      fs.writeFileSync(path.join(site, 'index.html'), fs.readFileSync(path.join(site, 'index.html'), 'utf8')
+        .replace('<title>', '<meta name="quorvel-build" content="next">\n<title>'));
+      const made = require('child_process').spawnSync('cmake', [`-DSITE=${site}`, `-DTEMPLATE=${path.join(__dirname, 'sw.js')}`,
+                                                                 '-P', path.join(__dirname, 'make_worker.cmake')]);
+      expect(made.status === 0, `make_worker.cmake: ${made.stderr}`);
+      const next = workerVersion(site);
+      expect(next !== old, 'the new build has the old version');
+      await browser.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1,
+                                                               uploadThroughput: -1 });
+      server = await startServer(site, port);
+      // This visit still plays the old build, whole, while the new one is fetched.
+      await browser.goto(url);
+      await waitStarted();
+      await browser.waitFor(`caches.keys().then((k) => k.join() === ${JSON.stringify(next)})`, 15000, 'the new cache alone');
+      expect(!(await browser.eval("!!document.querySelector('meta[name=quorvel-build]')")), 'the old page changed');
+      expect(await host('offline.updated'), 'the page did not hear of the new build');
+      expect(!(await host('ended')), 'the game stopped');
+      // The next visit is the new build.
+      await browser.goto(url);
+      await waitStarted();
+      await waitTrace('Starting Game Select');
+      expect(await browser.eval("!!document.querySelector('meta[name=quorvel-build]')"), 'the next visit has the old page');
+      const kept = await offlineCaches();
+      expect(Object.keys(kept).length === 1 && kept[next] === files, `the caches are ${JSON.stringify(kept)}`);
+    });
+
+    await check('a key on a keyboard puts away the pad that showed by itself', async () => {
+      tapping = false;
+      await waitText('Main Menu');
+      await press('ArrowDown', 'ArrowUp');
+      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1170",
+                            2000, 'the pad put away');
+    });
+  } finally {
+    tapping = false;
+    if (browser) await browser.close();
+    browser = null;
+    stopServer();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // ---- the tests ----
 
 async function main() {
@@ -373,6 +783,10 @@ async function main() {
   baseUrl = `http://127.0.0.1:${server.address().port}/?/T`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-browser-'));
   const measures = {};
+  const freePuzzle = fs.readFileSync(path.join(dataDir, 'PUZZLES', 'ALLPUZ.DAT'), 'latin1').split('\r\n')[0];
+  const freeWords = readPuzzle(freePuzzle);
+  const collection = fs.readFileSync(path.join(dataDir, 'PUZZLES', 'ALLCOL.DAT'), 'latin1').split('\r\n')[0];
+  const entries = readCollection(collection);
   try {
     await check('the whole site is at most 400 KB gzipped', async () => {
       const zlib = require('zlib');
@@ -384,28 +798,11 @@ async function main() {
     await launch(profile);
     await browser.goto(baseUrl);
 
-    await check('quick setup answered by key events', async () => {
-      await browser.waitFor('Module.quorvel && Module.quorvel.frames > 0', 10000, 'the first frame');
-      await shot('quick_setup');
-      // Any key to continue; sound yes; coloured texts; messages yes; VGA.
-      for (const [question, answer] of [['Press N to Abort', ' '], ['Enable Sound? (Y/N)', 'y'],
-                                        ['Enable Text Post-Processing? (Y/N)', 'y'],
-                                        ['Enable pre-puzzle messages? (Y/N)', 'y'], ['Press E for VGA/EGA/OTHER', 'e']]) {
-        await waitText(question);
-        await settle();
-        await browser.press(answer);
-      }
-      await browser.waitFor('Module.quorvel.ended', 10000, 'the end of the quick setup');
-      // The final text screen stays on the page.
-      const where = await waitText('Config was saved - you can start Quorvel');
-      expect(where.row === 1 && where.col === 1, `the final text is at row ${where.row}, column ${where.col}`);
-      await shot('quick_setup_saved');
-      const cfg = await storedFile('/game/QUORVEL.CFG');
-      expect(cfg === '.\r\n 1 \r\n 0 \r\n 0 \r\n 1 \r\n 1 \r\n', `QUORVEL.CFG in storage is ${JSON.stringify(cfg)}`);
-    });
+    await check('quick setup answered by key events', () => quickSetup(''));
 
     await check('a reload goes straight to the start-up screen and the menu', async () => {
       const loadStart = Date.now();
+      measures.reloadAt = loadStart;
       await browser.reload();
       // The start-up screen's colour swatches: colours 1, 0, 2, 3.
       await browser.waitFor(`(() => { const s = Module.quorvel && Module.quorvel.source;
@@ -426,17 +823,42 @@ async function main() {
     });
 
     await check('a waiting screen is idle', async () => {
+      // After the start-up: for its first 20 s or so the browser also
+      // compiles the program's optimized code on threads of its own.
+      await sleep(Math.max(0, measures.reloadAt + kStartUpMs - Date.now()));
       await settle(500);
-      // The page's own thread (the game and its page) and, for comparison,
-      // every process of the browser.
-      await browser.send('Performance.enable');
-      const busy = async () => (await browser.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-      const b0 = await busy(), c0 = browserCpuSecs(), t0 = Date.now();
-      await sleep(10000);
-      const b1 = await busy(), c1 = browserCpuSecs(), secs = (Date.now() - t0) / 1000;
-      measures.idlePagePercent = (100 * (b1 - b0)) / secs;
-      measures.idleBrowserPercent = (100 * (c1 - c0)) / secs;
-      expect(measures.idlePagePercent < 1, `the waiting menu kept the page busy ${measures.idlePagePercent.toFixed(2)}% of the time`);
+      const idle = await idlePercent(10000);
+      measures.idlePagePercent = idle.page;
+      measures.idleBrowserPercent = idle.browser;
+      expect(idle.page < 1, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
+    });
+
+    await check('a first touch shows the key pad and a key puts it away', async () => {
+      expect(!(await browser.eval("document.body.classList.contains('pad')")), 'the pad shows before a touch');
+      await tap(4, 984);                         // the bar's empty corner
+      await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
+      await press('ArrowDown', 'ArrowUp');
+      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280",
+                            2000, 'the pad put away');
+      await waitText('Main Menu');
+    });
+
+    await check('a keyboard player shows the key pad and hides it again', async () => {
+      await click('#padswitch');
+      await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
+      await settle();
+      await shot('pad_on_desktop');
+      const [cw, ch] = await browser.eval("[document.getElementById('screen').width, document.getElementById('screen').height]");
+      expect(cw < 1280 && cw * 3 === ch * 4, `with the pad the screen is ${cw}x${ch}`);
+      expect((await screenRect(0, 0, 319, 199)) === (await canvasScreen()).pixels, 'the canvas does not show the game');
+      await click('#pad button[data-key=ArrowDown]');
+      await click('#pad button[data-key=ArrowUp]');
+      await settle();
+      expect(await host('pad.taps') === 2, 'the pad took no clicks');
+      await click('#padswitch');
+      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280", 2000,
+                            'the pad hidden');
+      await waitText('Main Menu');
     });
 
     await check('F12 downloads the screen as a PNG', async () => {
@@ -461,9 +883,6 @@ async function main() {
         fs.rmSync(downloads, { recursive: true, force: true });
       }
     });
-
-    const freePuzzle = fs.readFileSync(path.join(dataDir, 'PUZZLES', 'ALLPUZ.DAT'), 'latin1').split('\r\n')[0];
-    const freeWords = readPuzzle(freePuzzle);
 
     await check('F1 shows the quick help and a key goes back', async () => {
       await press('ArrowDown', 'Enter');         // free play
@@ -520,35 +939,7 @@ async function main() {
       await waitTrace('Starting Game Select', 5000);
     });
 
-    const collection = fs.readFileSync(path.join(dataDir, 'PUZZLES', 'ALLCOL.DAT'), 'latin1').split('\r\n')[0];
-    const entries = readCollection(collection);
-
-    await check('a collection puzzle completed and its progress saved', async () => {
-      const traced = (await trace()).length;
-      await press('Enter');                      // collections
-      await settle();
-      await shot('collections');
-      await press('Enter');                      // the first collection
-      await waitTrace(`Start Collection: ${collection}`);
-      await settle();
-      await shot('progress_screen');
-      await press('Enter');                      // its first puzzle
-      await settle();
-      await shot('pre_puzzle_message');
-      await press(' ');                          // past the message
-      await browser.waitFor(`new TextDecoder().decode(FS.readFile('/game/TRACE.TXT')).slice(${traced})
-                             .includes('Timer should start counting')`, 10000, 'the puzzle');
-      await settle();
-      await playThrough(readPuzzle(entries[0]));
-      await settle();
-      await shot('collection_complete_screen');
-      await press(' ');                          // the progress is saved
-      await settle();
-      await shot('progress_saved');
-      const prr = await storedFile(`/game/save/${collection}.PRR`);
-      const want = entries.map((e, i) => `${e}|${i === 0 ? '#' : ''}\r\n`).join('');
-      expect(prr === want, `${collection}.PRR in storage is ${JSON.stringify(prr)}`);
-    });
+    await check('a collection puzzle completed and its progress saved', () => playCollectionPuzzle(collection, entries, ''));
 
     await check('the progress is kept across a browser restart', async () => {
       await browser.close();
@@ -587,6 +978,10 @@ async function main() {
       await waitStarted();
       await waitText('Main Menu', 15000);
     });
+
+    await browser.close();
+    browser = null;
+    await phoneChecks(measures, freePuzzle, freeWords, collection, entries);
   } finally {
     if (browser) await browser.close();
     server.close();
@@ -601,8 +996,13 @@ async function main() {
                   `start-up screen seen ${measures.startupScreenMs} ms after the reload`);
     }
     if (measures.idlePagePercent !== undefined) {
-      console.log(`measured: the waiting menu kept the page's thread busy ${measures.idlePagePercent.toFixed(2)}% ` +
-                  `of the time; all of the browser's processes used ${measures.idleBrowserPercent.toFixed(2)}% of a core`);
+      console.log(`measured: from ${kStartUpMs / 1000} s after the load, the waiting menu kept the page's thread busy ` +
+                  `${measures.idlePagePercent.toFixed(2)}% of the time; all of the browser's processes used ` +
+                  `${measures.idleBrowserPercent.toFixed(2)}% of a core`);
+    }
+    if (measures.phoneIdlePercent !== undefined) {
+      console.log(`measured: on the phone, the waiting menu with the pad kept the page's thread busy ` +
+                  `${measures.phoneIdlePercent.toFixed(2)}% of the time`);
     }
     if (measures.waitStackPeak !== undefined) {
       console.log(`measured: the deepest wait kept ${measures.waitStackPeak} bytes of the program's stack`);

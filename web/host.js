@@ -1,5 +1,6 @@
-// The page side of the web host (machine/web_host.cpp): the canvas, the keys,
-// the speaker, and the player's files in IndexedDB.  Built in front of the
+// The page side of the web host (machine/web_host.cpp): the canvas, the keys
+// (from the keyboard or the touch key pad), the speaker, the player's files in
+// IndexedDB, and the offline copy of the site.  Built in front of the
 // program's own script, so it sees Module and FS.
 (function () {
   'use strict';
@@ -54,8 +55,10 @@
 
   function layout() {
     const dpr = window.devicePixelRatio || 1;
-    const availW = Math.floor(window.innerWidth * dpr);
-    const availH = Math.floor((window.innerHeight - bar.offsetHeight) * dpr);
+    // The canvas's share of the page, in CSS pixels (all of it without the pad).
+    const area = placePad(window.innerWidth, window.innerHeight - bar.offsetHeight);
+    const availW = Math.floor(area.w * dpr);
+    const availH = Math.floor(area.h * dpr);
     // 4:3 as a monitor showed it, in whole device pixels.
     let w = availW, h = Math.floor(availW * 3 / 4);
     if (h > availH) {
@@ -68,8 +71,8 @@
     canvas.height = h;
     canvas.style.width = w / dpr + 'px';
     canvas.style.height = h / dpr + 'px';
-    canvas.style.left = Math.floor((availW - w) / 2) / dpr + 'px';
-    canvas.style.top = Math.floor((availH - h) / 2) / dpr + 'px';
+    canvas.style.left = (Math.round(area.x * dpr) + Math.floor((availW - w) / 2)) / dpr + 'px';
+    canvas.style.top = (Math.round(area.y * dpr) + Math.floor((availH - h) / 2)) / dpr + 'px';
     draw();
   }
 
@@ -141,11 +144,16 @@
   // extended key, 'shot' for F12, or null for keys the browser keeps.
   function keyCode(e) {
     if (e.metaKey || (e.ctrlKey && !e.getModifierState('AltGraph')) || (e.altKey && !e.ctrlKey)) return null;
-    if (e.key === 'F12') return 'shot';
-    if (e.key in kExtended) return 256 + kExtended[e.key];
-    if (e.key in kPlain) return kPlain[e.key];
-    if (e.key.length === 1) {
-      const c = e.key.charCodeAt(0);
+    return namedKeyCode(e.key);
+  }
+
+  // The same for a key's name as the browser gives it ("Enter", "a", "F12").
+  function namedKeyCode(name) {
+    if (name === 'F12') return 'shot';
+    if (name in kExtended) return 256 + kExtended[name];
+    if (name in kPlain) return kPlain[name];
+    if (name.length === 1) {
+      const c = name.charCodeAt(0);
       if (c >= 32 && c < 127) return c;
     }
     return null;
@@ -157,20 +165,29 @@
     const code = keyCode(e);
     if (code === null) return;
     e.preventDefault();
+    keyboardUsed();
+    takeKey(code, e.repeat);
+  }
+  window.addEventListener('keydown', onKey);
+  window.addEventListener('pointerdown', () => resumeAudio());
+  // A finger lets the sound start only when it lifts.
+  window.addEventListener('pointerup', () => resumeAudio());
+
+  // A key from the keyboard or the pad goes into the one buffer the program
+  // reads; repeat: a held key's repeat.
+  function takeKey(code, repeat) {
     if (code === 'shot') {
-      if (!e.repeat) screenshot();
+      if (!repeat) screenshot();
       return;
     }
     if (finished) {
-      if (!e.repeat && holding) holding();
+      if (!repeat && holding) holding();
       return;
     }
     if (!running) return;
     if (keys.length < keyQueue) keys.push(code);
     if (waker) waker();
   }
-  window.addEventListener('keydown', onKey);
-  window.addEventListener('pointerdown', () => resumeAudio());
 
   host.nextKey = () => (keys.length ? keys.shift() : -1);
   host.pendingKeys = () => keys.length;
@@ -372,6 +389,7 @@
   }
 
   host.fileSaved = function (name) {
+    keepSaves();
     const path = absolute(name);
     let data;
     try {
@@ -433,6 +451,247 @@
     loadSaved();
   });
 
+  // ---- the key pad, for a phone or tablet without a keyboard ----
+
+  // Rows of [label, key name, width in twentieths of the pad's width]; a
+  // blank key name is a gap.  Every key the game reads is here.
+  const kPadRows = [
+    [['Esc', 'Escape', 4], ['F1', 'F1', 4], ['F2', 'F2', 4], ['F3', 'F3', 4], ['F12', 'F12', 4]],
+    [['Home', 'Home', 5], ['End', 'End', 5], ['PgUp', 'PageUp', 5], ['PgDn', 'PageDown', 5]],
+    'QWERTYUIOP'.split('').map((c) => [c, c, 2]),
+    [['', '', 1], ...'ASDFGHJKL'.split('').map((c) => [c, c, 2])],
+    [['', '', 1], ...'ZXCVBNM'.split('').map((c) => [c, c, 2]), ['\u232b', 'Backspace', 5]],
+    [['\u2190', 'ArrowLeft', 2], ['\u2191', 'ArrowUp', 2], ['\u2193', 'ArrowDown', 2], ['\u2192', 'ArrowRight', 2],
+     ['Space', ' ', 6], ['Enter', 'Enter', 6]],
+  ];
+  const kKeyLeastPx = 44;      // the least height of a key (CSS pixels)
+  const kKeyMostPx = 76;       // and the most, on a tall screen
+  const kPadLeastWidth = 300;  // the pad beside the screen
+  const kPadMostWidth = 640;
+  const pad = document.getElementById('pad');
+  const padSwitch = document.getElementById('padswitch');
+  let padShown = false;
+  let padAuto = false;         // shown on its own, not by the player's choice
+  host.pad = { taps: 0 };
+
+  function buildPad() {
+    for (const row of kPadRows) {
+      let column = 1;
+      for (const entry of row) {
+        // (no destructuring here: the build's minifier mangles it in a loop head)
+        const label = entry[0], name = entry[1], span = entry[2];
+        if (name) {
+          const key = document.createElement('button');
+          key.type = 'button';
+          key.textContent = label;
+          key.dataset.key = name;
+          key.tabIndex = -1;
+          if (label.length > 2) key.className = 'wide';
+          key.style.gridColumn = column + ' / span ' + span;
+          pad.append(key);
+        }
+        column += span;
+      }
+    }
+    pad.style.gridTemplateRows = 'repeat(' + kPadRows.length + ', 1fr)';
+    pad.addEventListener('touchstart', onPadTouch, { passive: false });
+    pad.addEventListener('touchend', onPadRelease);
+    pad.addEventListener('touchcancel', onPadRelease);
+    pad.addEventListener('mousedown', onPadMouse);
+    pad.addEventListener('mouseup', releaseAll);
+    pad.addEventListener('mouseleave', releaseAll);
+    pad.addEventListener('contextmenu', (e) => e.preventDefault());
+    // The switch never keeps the focus, where Space or Enter would press it.
+    padSwitch.addEventListener('mousedown', (e) => e.preventDefault());
+    padSwitch.addEventListener('click', () => {
+      padSwitch.blur();
+      showPad(!padShown, false);
+      try {
+        localStorage.setItem('quorvel-pad', padShown ? 'shown' : 'hidden');
+      } catch (err) {
+        // the choice lasts for this visit
+      }
+    });
+  }
+
+  // Where the pad goes: under the screen when that leaves the larger screen
+  // (a phone held upright), else beside it.  Places the pad and gives the
+  // screen's area, in CSS pixels.
+  function placePad(width, height) {
+    if (!padShown) return { x: 0, y: 0, w: width, h: height };
+    const rows = kPadRows.length;
+    const leastHeight = rows * kKeyLeastPx;
+    const under = Math.min(width / 4, (height - leastHeight) / 3);
+    const beside = Math.min((width - kPadLeastWidth) / 4, height / 3);
+    let screen, place;
+    if (under >= beside) {
+      // The screen the full width at the top, the pad at the bottom.
+      const ph = Math.min(Math.max(height - Math.floor(width * 3 / 4), leastHeight), rows * kKeyMostPx);
+      place = { x: 0, y: height - ph, w: width, h: ph };
+      screen = { x: 0, y: 0, w: width, h: Math.min(height - ph, width * 3 / 4) };
+    } else {
+      const pw = Math.min(Math.max(width - Math.floor(height * 4 / 3), kPadLeastWidth), kPadMostWidth);
+      const ph = Math.min(height, rows * kKeyMostPx);
+      place = { x: width - pw, y: height - ph, w: pw, h: ph };
+      screen = { x: 0, y: 0, w: width - pw, h: height };
+    }
+    pad.style.left = place.x + 'px';
+    pad.style.top = place.y + 'px';
+    pad.style.width = place.w + 'px';
+    pad.style.height = place.h + 'px';
+    return screen;
+  }
+
+  function showPad(shown, auto) {
+    padAuto = shown && auto;
+    if (shown === padShown) return;
+    padShown = shown;
+    document.body.classList.toggle('pad', shown);
+    padSwitch.textContent = shown ? 'Hide keys' : 'Show keys';
+    layout();
+  }
+
+  // A key pressed on a keyboard puts away the pad that came by itself.
+  function keyboardUsed() {
+    if (padAuto) showPad(false, false);
+  }
+
+  function padKey(target) {
+    return target instanceof Element ? target.closest('#pad button') : null;
+  }
+
+  function pressPadKey(key) {
+    key.classList.add('down');
+    host.pad.taps++;
+    resumeAudio();
+    takeKey(namedKeyCode(key.dataset.key), false);
+  }
+
+  function onPadTouch(e) {
+    e.preventDefault();   // no mouse events after it, no zoom, no focus
+    for (const t of e.changedTouches) {
+      const key = padKey(t.target);
+      if (key) pressPadKey(key);
+    }
+  }
+
+  function onPadRelease(e) {
+    for (const t of e.changedTouches) {
+      const key = padKey(t.target);
+      if (key) key.classList.remove('down');
+    }
+  }
+
+  function onPadMouse(e) {
+    if (e.button !== 0) return;
+    e.preventDefault();   // the keyboard's focus stays where it was
+    const key = padKey(e.target);
+    if (key) pressPadKey(key);
+  }
+
+  function releaseAll() {
+    for (const key of pad.querySelectorAll('button.down')) key.classList.remove('down');
+  }
+
+  // A tap on the screen is Enter (it goes on from a screen that waits for
+  // any key, picks the marked entry of a menu, submits the typed word); a
+  // swipe is the arrow key its way.
+  const kSwipePx = 30;
+  let swipeFrom = null;
+  function onScreenTouch(e) {
+    e.preventDefault();
+    if (e.touches.length === 1) {
+      const t = e.changedTouches[0];
+      swipeFrom = { x: t.clientX, y: t.clientY };
+    } else {
+      swipeFrom = null;
+    }
+  }
+
+  function onScreenRelease(e) {
+    e.preventDefault();
+    if (!swipeFrom || e.touches.length) return;
+    const t = e.changedTouches[0];
+    const dx = t.clientX - swipeFrom.x, dy = t.clientY - swipeFrom.y;
+    swipeFrom = null;
+    let name = 'Enter';
+    if (Math.max(Math.abs(dx), Math.abs(dy)) >= kSwipePx) {
+      if (Math.abs(dx) > Math.abs(dy)) name = dx > 0 ? 'ArrowRight' : 'ArrowLeft';
+      else name = dy > 0 ? 'ArrowDown' : 'ArrowUp';
+    }
+    resumeAudio();
+    takeKey(namedKeyCode(name), false);
+  }
+
+  // The pad shows by itself where the pointer is a finger, or at the first
+  // touch; the player's own choice, once made, holds.
+  function startTouch() {
+    buildPad();
+    canvas.addEventListener('touchstart', onScreenTouch, { passive: false });
+    canvas.addEventListener('touchend', onScreenRelease, { passive: false });
+    canvas.addEventListener('touchcancel', () => (swipeFrom = null));
+    let choice = null;
+    try {
+      choice = localStorage.getItem('quorvel-pad');
+    } catch (err) {
+      // none kept
+    }
+    if (choice === 'shown') showPad(true, false);
+    if (choice) return;
+    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showPad(true, true);
+    window.addEventListener('touchstart', () => {
+      if (!padShown) showPad(true, true);
+    }, { once: true, passive: true, capture: true });
+  }
+
+  // ---- offline, and the saves kept ----
+
+  // A change of the device-pixel ratio alone (another screen, a zoom) fires
+  // no resize: the canvas is laid out again at the new ratio.
+  let ratioQuery = null;
+  function watchRatio() {
+    if (!window.matchMedia) return;
+    ratioQuery = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    ratioQuery.addEventListener('change', () => {
+      layout();
+      watchRatio();
+    }, { once: true });
+  }
+
+  // The worker (sw.js) keeps every file of one build, so that the game
+  // starts without the network.  A new build's worker takes over at once;
+  // a page still loading starts again on the new build, a running one keeps
+  // what it has and the next visit gets the new build whole.
+  host.offline = { worker: null, updated: false };
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!hadWorker) return;
+      if (!running && !finished) {
+        location.reload();
+        return;
+      }
+      host.offline.updated = true;
+      say('A new version of Quorvel is ready: it starts at the next visit. ');
+    });
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      host.offline.worker = reg.scope;
+    }, (err) => console.warn('no offline copy: ' + err));
+  }
+
+  // The saves stay in the browser's storage even when the device runs low on
+  // space, where the browser allows it (asked once, at the first save).
+  host.persisted = null;
+  function keepSaves() {
+    if (host.persisted !== null) return;
+    host.persisted = false;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted()
+      .then((kept) => kept || navigator.storage.persist())
+      .then((kept) => (host.persisted = kept), () => {});
+  }
+
   // ---- the program's run ----
 
   host.open = function (keyBufferSize) {
@@ -490,5 +749,8 @@
   };
 
   say('Loading Quorvel...');
+  startTouch();
   layout();
+  watchRatio();
+  window.addEventListener('load', keepOffline);
 })();

@@ -9,6 +9,7 @@ const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.css': 'text/css',
   '.txt': 'text/plain; charset=us-ascii', '.pdf': 'application/pdf',
+  '.webmanifest': 'application/manifest+json',
 };
 
 function startServer(folder, port) {

@@ -6,7 +6,7 @@
 //
 // Three drawings, enlarged without smoothing: the letter circle of a
 // four-letter puzzle, Q, O, R and V laid out as on the play screen, for 64,
-// 128 and 256; the letter "Q" on a rack tile for 32; and a plainer tile for
+// 128, 192, 256 and 512 (the two the web page's manifest names among them); the letter "Q" on a rack tile for 32; and a plainer tile for
 // 16 and 48.
 #include <cstdio>
 #include <filesystem>
@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
     const ImageBlock* circleLetters[4] = {&q, &o, &r, &v};
     Drawing small = Small(q), large = Large(q), circle = Circle(circleLetters);
     struct Size { int pixels; const Drawing* drawing; };
-    const Size sizes[] = {{16, &small}, {32, &large}, {48, &small}, {64, &circle}, {128, &circle}, {256, &circle}};
+    const Size sizes[] = {{16, &small}, {32, &large}, {48, &small}, {64, &circle}, {128, &circle},
+                           {192, &circle}, {256, &circle}, {512, &circle}};
     for (const Size& s : sizes) {
         std::string n = std::to_string(s.pixels);
         fs::path path = fs::path(argv[2]) / (n + "x" + n) / "apps" / "quorvel.png";
