@@ -98,10 +98,11 @@ void DrawCard(const Browser& b, int16_t slot, const std::string& header) {
         word = "NORMAL";
         colour = 1;
     }
-    // The number keeps clear of the word at dx = 21.
-    std::string number = NumberText(difficulty).substr(0, 3);
-    CardText(b, number, x, y, 7, 14, colour);
+    // The number is written whole, after the word: one of four characters or
+    // more covers the word's start rather than lose its own last digit.  Only
+    // the card's frame cuts it.
     CardText(b, word, x, y, 21, 14, colour);
+    CardText(b, FitFrom(7, NumberText(difficulty)), x, y, 7, 14, colour);
     CardText(b, FitFrom(3, SplitField(2, "|", header)), x, y, 3, 4, colour);
 
     // The summary ends with the two word counts; a pattern name holding "|"

@@ -64,18 +64,20 @@ static void WriteProgressFile(const std::string& name, const std::string* entrie
     FileClose(file);
 }
 
-// A progress file that does not fit its collection (edited by hand, cut short,
-// or kept from another version of the collection) is refused rather than read
-// as "not completed": the next save would write the player's marks away.
+// A progress file that does not fit its collection (edited by hand, or kept
+// from another version of the collection) is refused rather than read as
+// "not completed": the next save would write the player's marks away.
 [[noreturn]] static void UnreadableProgress(const std::string& dosName, int line, const std::string& what) {
     FatalError(dosName + " cannot be read: line " + std::to_string(line) + " " + what +
-               ". It needs one line per puzzle of the collection, in its order, each the puzzle's name and"
+               ". It needs a line for each puzzle of the collection, in its order, each the puzzle's name and"
                " \"|\" (then \"#\" when completed). Put it right, or delete it to start the collection afresh.");
 }
 
 // Reads the progress file of a collection into marks 1..size, creating it with
 // every entry unmarked when it is missing or empty.  Line r belongs to entry
-// r; blank lines after the last are allowed.
+// r.  A file with fewer lines than the collection has puzzles (puzzles added
+// to the collection since) leaves the others unmarked, and the next save
+// writes the longer file.  Blank lines after the last are allowed.
 static void ReadProgressFile(const std::string& name, const std::string* entries, std::string* marks, int16_t size,
                              int room) {
     for (int r = 1; r <= room; ++r) marks[r].clear();
@@ -93,14 +95,15 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
         return;
     }
     std::string line;
-    int r = 0;
+    int r = 0, firstBlank = 0;   // firstBlank: where the blank lines read last began, 0 for none
     while (FileReadLine(file, line)) {
         ++r;
-        if (r > size) {
-            if (!IsBlankLine(line))
-                UnreadableProgress(dosName, r, "is past the collection's " + std::to_string(size) + " puzzles");
+        if (IsBlankLine(line)) {
+            if (firstBlank == 0) firstBlank = r;
             continue;
         }
+        if (firstBlank != 0) UnreadableProgress(dosName, firstBlank, "is blank");
+        if (r > size) UnreadableProgress(dosName, r, "is past the collection's " + std::to_string(size) + " puzzles");
         std::string puzzle = LineField(entries[r], 1);
         if (LineField(line, 1) != puzzle)
             UnreadableProgress(dosName, r, "names \"" + ShownText(LineField(line, 1)) + "\" where the collection has \"" +
@@ -111,9 +114,6 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
         marks[r] = mark;
     }
     FileClose(file);
-    if (r < size)
-        UnreadableProgress(dosName, r + 1, "is missing: the file has " + std::to_string(r) +
-                                               " lines for the collection's " + std::to_string(size) + " puzzles");
 }
 
 void LoadCollection(const std::string& name) {

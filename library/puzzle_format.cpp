@@ -136,7 +136,7 @@ std::string DataError(const std::string& file, int line, const std::string& what
 
 bool FitsBoard(int16_t row, int16_t col, int16_t dir, size_t length) {
     if (dir != 1 && dir != 2) return true;
-    if (row < 1 || col < 1 || length == 0) return false;
+    if (row < 0 || col < 0 || length == 0) return false;
     long lastRow = row, lastCol = col;
     if (dir == 1) lastCol += static_cast<long>(length) - 1;
     else lastRow += static_cast<long>(length) - 1;

@@ -58,8 +58,11 @@ WordLetters ApplyWordLetters(const std::string& letters);
 // and only their first letter is looked at.
 int SummaryKind(const std::string& field3);
 
-// Whether a word with a direction (1 across, 2 down) lies wholly on the board:
-// rows 1..11, columns 1..19.  Words without a direction are not placed.
+// Whether a word with a direction (1 across, 2 down) may stand in a puzzle:
+// it ends within row 11 and column 19 and starts in row 0 or more and column
+// 0 or more.  A word in row 0 or column 0 is drawn nowhere (the board starts at
+// row 1, column 1) but is judged and counted like any other.  Words without a
+// direction are not placed.
 bool FitsBoard(int16_t row, int16_t col, int16_t dir, size_t length);
 
 // The style line's settings; missing characters and non-digits read as 0.

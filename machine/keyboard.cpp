@@ -82,6 +82,27 @@ void DropPendingKey() {
     if (!gMachine.keys.empty()) TakeKey();
 }
 
+void DropKeysFor(float secs) {
+    auto now = [] { return gMachine.headless ? gMachine.virtualNow : SteadySecs(); };
+    auto dropPending = [] {
+        if (gMachine.headless) {
+            HeadlessPoll();
+            if (!gMachine.keys.empty()) HeadlessKeyTaken();
+            gMachine.keys.clear();
+            return;
+        }
+        HostPumpEvents(0);
+        PresentIfDue();
+        while (!gMachine.keys.empty()) TakeKey();
+    };
+    double end = now() + secs;
+    dropPending();
+    for (double left = end - now(); left > 0; left = end - now()) {
+        SleepSecs(static_cast<float>(left));   // ends early on a key
+        dropPending();
+    }
+}
+
 bool KeyPending() {
     if (gMachine.headless) {
         bool more = HeadlessPoll();

@@ -8,6 +8,10 @@ std::string InKey();
 // Throws away one key that is already pending (typed before a screen asks);
 // never waits for one.
 void DropPendingKey();
+// Throws away every key already pending (typed ahead, up to the keyboard
+// buffer's room) and every key typed in the next `secs` seconds, which it
+// waits out; the screen is served meanwhile.
+void DropKeysFor(float secs);
 // Whether a key is pending, without taking it.  The machine runs on as on a
 // key poll (the clock moves, the window is served), so a loop that waits for
 // the timer polls with this and leaves the key to be read later.

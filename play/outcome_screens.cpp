@@ -62,6 +62,15 @@ void KeyCapLine() {
     DrawSmallText(caption, 205, 182);
 }
 
+// Keys typed before the complete screen showed, or a moment after (a second
+// Enter on the last word, keys typed during its reveal), were meant for the
+// play screen: the statistics stay until a key typed once they are seen.  The
+// moment is shorter than anyone takes to see a new screen and answer it.
+void DropTypedAhead() {
+    constexpr float kTypedAheadSecs = 0.25f;
+    DropKeysFor(kTypedAheadSecs);
+}
+
 void PutPictureIfThere(const std::string& file, float x, float y, int mode) {
     if (FileExists(file) != 1) return;
     LoadPicture(file, gAssets.pictureBuffer);
@@ -109,6 +118,7 @@ void PuzzleCompleteScreen() {
         // The completion is on the disk before the screen shows: closing the
         // window on it keeps the mark.
         SaveProgress();
+        DropTypedAhead();
         WaitKey();
         return;
     }
@@ -118,6 +128,7 @@ void PuzzleCompleteScreen() {
     Statistics();
     PrintAt(17, 9, "Uncommon Words: 0 of 0");
     KeyCapLine();
+    DropTypedAhead();
     while (InKey().empty()) {
     }
 }

@@ -359,6 +359,10 @@ PlayOutcome Completed() {
         DrawBackdrop(1);
     } else if (s.CompleteOutcome == kCompleteCollectionDone) {
         if (progressFileThere) CollectionCompleteScreen();
+        // The collection-complete screen (a first completion only) ends with
+        // the backdrop; without it the band above the progress screen would
+        // still show the complete screen's heading, icon and title.
+        if (!progressFileThere || s.FirstCompletion != 1) DrawBackdrop(1);
     }
     return PlayOutcome::Complete;
 }

@@ -109,7 +109,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk One", 0)); });
     Solve();
     ScriptCall([&] { EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress()); });   // saved before the complete screen's key
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     ScriptCall([&] {
         EXPECT_EQ("WALK1|#\r\nWALK2|\r\n", Progress());
         EXPECT_TRUE(CardDone(0));
@@ -136,7 +136,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     WaitForPlay();
     ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Two", 0)); });
     Solve();
-    ScriptKeys(" ");                                   // the puzzle-complete screen
+    LeaveCompleteScreen();                                   // the puzzle-complete screen
     ScriptCall([&] {
         EXPECT_EQ("! Collection Complete !", GridRow(2).substr(8));
         EXPECT_EQ(10, ShownColor(1));                  // palette 2 on black
@@ -153,7 +153,7 @@ TEST_F(CollectionGame, ACollectionPlayedOverTwoRunsKeepsItsProgress) {
     ScriptKey(kEnter);
     WaitForPlay();
     Solve();
-    ScriptKeys(" ");                                   // a second completion: straight back
+    LeaveCompleteScreen();                                   // a second completion: straight back
     ScriptCall([&] {
         EXPECT_EQ(0, gPlay.FirstCompletion);
         EXPECT_EQ("COMPLETED", colltest::SmallTextAt(15, 48, 9, 1));
@@ -230,6 +230,103 @@ TEST_F(CollectionGame, ATimeOutAndASwitchReturnToTheProgressScreenAndALimitToThe
     EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Three Wrong", 0)) << gPuzzle.PuzzleName;   // the side panel adds the difficulty word
     EXPECT_EQ(3, gPuzzle.InvalidCount);
     EXPECT_EQ("Thanks for playing Quorvel..", FinalTextLines()[0]);
+}
+
+// A completed last puzzle played again brings no collection-complete screen:
+// the progress screen that follows shows the backdrop's band as after any
+// other completion, with nothing of the complete screen left in rows 0-39.
+TEST_F(CollectionGame, AReplayedLastPuzzleLeavesNoLeftoversAboveTheProgressScreen) {
+    for (const char* look : {" 0 ", " 1 "}) {
+        SCOPED_TRACE(look);
+        WriteHostFile(dir + "/QUORVEL.CFG", std::string(".\r\n 1 \r\n 0 \r\n") + look + "\r\n 0 \r\n 0 \r\n");
+        WriteHostFile(dir + "/save/TRAIL.PRR", "WALK1|#\r\nWALK2|#\r\n");
+        NewRun();
+        std::vector<uint8_t> opened, replayed;
+        auto band = [](std::vector<uint8_t>& into) {
+            into.assign(&gScreen.pixels[0][0], &gScreen.pixels[40][0]);
+        };
+        ToMenu();
+        ToTrail();
+        ScriptWaitPolls(10);
+        ScriptCall([&] { band(opened); });
+        ScriptKey(kRight);
+        ScriptKey(kEnter);
+        WaitForPlay();
+        Solve();
+        LeaveCompleteScreen();                               // the puzzle-complete screen, straight back
+        ScriptWaitPolls(10);
+        ScriptCall([&] {
+            band(replayed);
+            EXPECT_EQ(0, gPlay.FirstCompletion);
+            EXPECT_EQ("COMPLETED", colltest::SmallTextAt(15, 48, 9, look[1] == '1' ? 3 : 1));
+            EXPECT_NE("PUZZLE COMPLETE!", screenread::CellsAt(4, 13, 16));
+            SaveScreenPng(ShotPath(std::string("progress_after_replay") + (look[1] == '1' ? "_plain" : "") + ".png"));
+        });
+        LeaveToExit();
+        EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+        ASSERT_FALSE(opened.empty());
+        EXPECT_TRUE(opened == replayed) << "the band above the progress screen";
+    }
+}
+
+// A collection that gains two puzzles after its last was completed: the marks
+// stay, the first new puzzle opens, and each completion opens the next; the
+// first save writes the longer file, the last puzzle brings the
+// collection-complete screen.
+TEST_F(CollectionGame, ACollectionExtendedByTwoPuzzlesKeepsItsMarksAndOpensThemInTurn) {
+    WriteHostFile(dir + "/save/TRAIL.PRR", "WALK1|#\r\nWALK2|#\r\n");
+    WriteHostFile(dir + "/PUZZLES/TRAIL.qvc",
+                  "Forest Trail|Quorvel Team|\r\nWALK1|x|\r\nWALK2|x|\r\nWALK3|x|\r\nWALK4|x|\r\n");
+    WriteHostFile(dir + "/PUZZLES/WALK3.QVP", LetterPuzzle("30|Walk Three|N|N|N|N"));
+    WriteHostFile(dir + "/PUZZLES/WALK4.QVP", LetterPuzzle("30|Walk Four|N|N|N|N"));
+    ToMenu();
+    ScriptKey(kEnter);
+    ScriptKey(kPgDn);
+    ScriptKey(kEnter);
+    ScriptWaitUntil([] { return gCollection.CollectionName == "TRAIL" && gCollection.CollectionSize == 4; });
+    ScriptWaitPolls(10);
+    ScriptCall([&] {
+        EXPECT_TRUE(CardDone(0));
+        EXPECT_TRUE(CardDone(1));
+        EXPECT_FALSE(CardDone(2));
+        EXPECT_FALSE(CardLocked(2));
+        EXPECT_TRUE(CardLocked(3));
+        EXPECT_EQ("PROGRESS: 50%", colltest::SmallTextAt(4, 52, 13, 1));
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\n", Progress());   // reading leaves it as it is
+    });
+    ScriptKey(kRight);
+    ScriptKey(kRight);
+    ScriptKey(kRight);                                 // stops at the open puzzle 3
+    ScriptKey(kEnter);
+    WaitForPlay();
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Three", 0)); });
+    Solve();
+    LeaveCompleteScreen();
+    ScriptWaitPolls(10);
+    ScriptCall([&] {
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\nWALK3|#\r\nWALK4|\r\n", Progress());
+        EXPECT_TRUE(CardDone(2));
+        EXPECT_FALSE(CardLocked(3));
+    });
+    ScriptKey(kRight);
+    ScriptKey(kRight);
+    ScriptKey(kRight);
+    ScriptKey(kEnter);
+    WaitForPlay();
+    ScriptCall([] { EXPECT_EQ(0u, gPuzzle.PuzzleName.rfind("Walk Four", 0)); });
+    Solve();
+    LeaveCompleteScreen();
+    bool congratulated = false;
+    ScriptCall([&] { congratulated = GridRow(2).substr(8) == "! Collection Complete !"; });
+    ScriptKeys(" ");
+    ScriptWaitPolls(10);
+    ScriptCall([&] {
+        EXPECT_EQ("WALK1|#\r\nWALK2|#\r\nWALK3|#\r\nWALK4|#\r\n", Progress());
+        EXPECT_EQ("COMPLETED", colltest::SmallTextAt(15, 48, 9, 1));
+    });
+    LeaveToExit();
+    EXPECT_EQ(0, RunHeadless(GameMain)) << LastEndMessage();
+    EXPECT_TRUE(congratulated);
 }
 
 }  // namespace

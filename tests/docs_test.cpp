@@ -1,10 +1,13 @@
 // The documentation files the help screens name, as the build lays them out
 // in the game directory.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/test_support.h"
 
@@ -88,6 +91,84 @@ TEST(Documentation, TheQuickReferenceAndTheQuickHelpNameTheKeys) {
     }
     std::string credits = ReadHostFile(kGame + "/QUORVEL.TXT");
     EXPECT_NE(std::string::npos, credits.find("build 101"));
+}
+
+// A PNG file's pixels as RGB, empty when it cannot be read.
+std::vector<uint8_t> PngPixels(const std::string& path, unsigned& width, unsigned& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> pixels;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
+    image.format = PNG_FORMAT_RGB;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+    width = image.width;
+    height = image.height;
+    return pixels;
+}
+
+// The manual shows each main screen as the build's own run of the game shot
+// it, beside the text that explains it; the text manual leaves the pictures
+// out.
+TEST(Documentation, TheManualShowsTheMainScreens) {
+    int status = 0;
+    std::string list = Output("pdfimages -list '" + kGame + "/MANUAL.PDF' 2>&1", status);
+    ASSERT_EQ(0, status) << list;
+    int pictures = 0;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string page, number, type;
+        int width = 0, height = 0;
+        if (!(fields >> page >> number >> type >> width >> height) || type != "image") continue;
+        EXPECT_EQ(320, width) << line;
+        EXPECT_EQ(200, height) << line;
+        ++pictures;
+    }
+    EXPECT_EQ(8, pictures) << list;
+    std::string text = Output("pdftotext '" + kGame + "/MANUAL.PDF' - 2>&1", status);
+    std::string brindle = ReadHostFile(kGame + "/BRINDLE.TXT");
+    for (const char* caption : {"The start-up screen", "The main menu", "The collections screen",
+                                "The progress screen of a collection", "A play screen", "The pause screen",
+                                "The puzzle-complete screen", "The quick help with all its labels"}) {
+        EXPECT_NE(std::string::npos, text.find(caption)) << caption;
+    }
+    EXPECT_EQ(std::string::npos, brindle.find("the fourth selected")) << "a caption in the text manual";
+    // The shots the manual was made from: a screen each, as PNG and PDF.
+    const std::string shots = std::string(QV_BINARY_DIR) + "/manual_shots/";
+    for (const char* name : {"startup", "menu", "collections", "progress", "play", "pause", "quickhelp", "complete"}) {
+        unsigned w = 0, h = 0;
+        EXPECT_FALSE(PngPixels(shots + name + ".png", w, h).empty()) << name;
+        EXPECT_EQ(320u, w) << name;
+        EXPECT_EQ(200u, h) << name;
+        EXPECT_EQ("%PDF-", ReadHostFile(shots + name + ".pdf").substr(0, 5)) << name;
+    }
+}
+
+// The play screen at the top of the README is the build's own shot of it.
+TEST(Documentation, TheReadmesPlayScreenIsTheBuildsShot) {
+    unsigned w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    std::vector<uint8_t> shown = PngPixels(std::string(QV_SOURCE_DIR) + "/docs/play_screen.png", w1, h1);
+    std::vector<uint8_t> shot = PngPixels(std::string(QV_BINARY_DIR) + "/manual_shots/play_2x.png", w2, h2);
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(640u, w2);
+    EXPECT_TRUE(w1 == w2 && h1 == h2 && shown == shot)
+        << "docs/play_screen.png is stale: cp build/manual_shots/play_2x.png docs/play_screen.png";
+}
+
+// What the documents say about the keys, the converter and the difficulty
+// words is what the game does.
+TEST(Documentation, TheDocumentsSayWhatTheGameDoes) {
+    int status = 0;
+    std::string pdf = Output("pdftotext -layout '" + kGame + "/MANUAL.PDF' - 2>&1", status);
+    for (const std::string& text : {ReadHostFile(kGame + "/BRINDLE.TXT"), pdf}) {
+        EXPECT_NE(std::string::npos, text.find("There are no other")) << "the progress screen's keys";
+        EXPECT_NE(std::string::npos, text.find("RLE8, RLE4")) << "the bitmaps tindrel reads";
+        EXPECT_EQ(std::string::npos, text.find("4-bit and compressed bitmaps are refused"));
+        EXPECT_NE(std::string::npos, text.find("26 to 33")) << "the difficulty table";
+        EXPECT_EQ(std::string::npos, text.find("0 to 25 EASY"));
+    }
+    EXPECT_EQ(std::string::npos, ReadHostFile(kGame + "/QUORVEL.TXT").find("8-bit bitmap"));
 }
 
 }  // namespace

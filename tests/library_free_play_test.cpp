@@ -317,7 +317,7 @@ TEST_F(FreePlay, CardsShowDifficultyLimitsAndCountsInTheirColours) {
         {"65", "120", "11", "65", "NORMAL", 1, "2MIN 0SEC", 1, "11", 1},
         {"66", "150", "N", "66", "COMPLEX", 2, "2MIN 30SEC", 1, "UNLIMITED", 1},
         {"N", "N", "0", "0", "EASY", 3, "UNLIMITED", 1, "UNLIMITED", 1},
-        {" 7X", "119", "-3", "7", "EASY", 3, "1MIN 59SEC", 2, "-3", 1},
+        {" 1234X", "119", "-3", "1234", "COMPLEX", 2, "1MIN 59SEC", 2, "-3", 1},
     };
     std::vector<std::string> headers;
     for (size_t i = 0; i < cards.size(); ++i)
@@ -331,12 +331,14 @@ TEST_F(FreePlay, CardsShowDifficultyLimitsAndCountsInTheirColours) {
                 int slot = static_cast<int>(i) + 1;
                 auto colour = [&](int coloured) { return plain ? 3 : coloured; };
                 SCOPED_TRACE(c.difficulty + (plain ? " plain" : " coloured"));
-                Seen number = CardText(slot, 7, 14, 2), word = CardText(slot, 21, 14), name = CardText(slot, 3, 4);
+                Seen number = CardText(slot, 7, 14, static_cast<int>(c.number.size())), word = CardText(slot, 21, 14), name = CardText(slot, 3, 4);
                 Seen time = CardText(slot, 25, 26), invalid = CardText(slot, 38, 34);
                 Seen board = CardText(slot, 53, 42), bag = CardText(slot, 45, 50);
                 EXPECT_EQ(c.number, number.text);
                 EXPECT_EQ(colour(c.wordColour), number.colour);
-                EXPECT_EQ(c.word, word.text);
+                // A number of four characters covers the word's first letter.
+                if (c.number.size() < 4) EXPECT_EQ(c.word, word.text);
+                else EXPECT_EQ(c.word.substr(1), CardText(slot, 25, 14).text);
                 EXPECT_EQ(colour(c.wordColour), word.colour);
                 EXPECT_EQ("NAME " + Num(slot - 1), name.text);
                 EXPECT_EQ(colour(c.wordColour), name.colour);
@@ -353,8 +355,11 @@ TEST_F(FreePlay, CardsShowDifficultyLimitsAndCountsInTheirColours) {
                 EXPECT_EQ("INVALID:", ReadText(CardX(slot) + 6, CardY(slot) + 34, 8).text);
                 EXPECT_EQ("BOARD WORDS:", ReadText(CardX(slot) + 6, CardY(slot) + 42, 12).text);
                 EXPECT_EQ("BAG WORDS:", ReadText(CardX(slot) + 6, CardY(slot) + 50, 10).text);
-                EXPECT_TRUE(BoxIs(CardX(slot) + 5, CardY(slot) + 12, CardX(slot) + 15, CardY(slot) + 20, 1));
+                if (c.number.size() <= 2) {
+                    EXPECT_TRUE(BoxIs(CardX(slot) + 5, CardY(slot) + 12, CardX(slot) + 15, CardY(slot) + 20, 1));
+                }
             }
+            SaveScreenPng(ShotPath(std::string("free_play_cards_") + (plain ? "plain" : "coloured") + ".png"));
         });
         ScriptKey(kEsc);
         ASSERT_EQ(0, Run(Headers(headers))) << LastEndMessage();
@@ -455,8 +460,8 @@ TEST_F(FreePlay, LongTextsFromTheFilesStayInsideTheirCards) {
             EXPECT_TRUE(AreaIs(0, 118, 280, 131, 0));
             EXPECT_TRUE(AreaIs(0, 192, 280, 199, 0));
             for (int slot : {1, 3}) {
-                EXPECT_EQ("1.2", CardText(slot, 7, 14, 3).text);   // 1.234568E+07
-                EXPECT_EQ("COMPLEX", CardText(slot, 21, 14).text);
+                EXPECT_EQ("1.234568E", CardText(slot, 7, 14, 9).text);   // "+" has no glyph
+                EXPECT_EQ("07", CardText(slot, 47, 14, 2).text);
                 EXPECT_EQ("ABCDEFGHIJKLMNOPQR", CardText(slot, 3, 4).text);
                 EXPECT_EQ("99999MIN 59SE", CardText(slot, 25, 26).text);
                 EXPECT_EQ("1.234568E", CardText(slot, 38, 34).text);   // "+" has no glyph
@@ -464,11 +469,11 @@ TEST_F(FreePlay, LongTextsFromTheFilesStayInsideTheirCards) {
                 EXPECT_EQ("9.876543", CardText(slot, 45, 50).text);
             }
             // A number beyond single precision shows as the largest one.
-            EXPECT_EQ("3.4", CardText(6, 7, 14, 3).text);
+            EXPECT_EQ("3.402823E", CardText(6, 7, 14, 9).text);
+            EXPECT_EQ("38", CardText(6, 47, 14, 2).text);
             EXPECT_EQ("3.402823E", CardText(6, 38, 34).text);
             EXPECT_EQ("NAME WITH SPACES", CardText(2, 3, 4).text);
-            EXPECT_EQ("-12", CardText(4, 7, 14, 3).text);
-            EXPECT_EQ("EASY", CardText(4, 21, 14).text);
+            EXPECT_EQ("-1234567", CardText(4, 7, 14, 8).text);
             EXPECT_EQ("-1666666MIN-4", CardText(4, 25, 26).text);
             EXPECT_EQ("1MIN 30SEC", CardText(5, 25, 26).text);
             SaveScreenPng(ShotPath(std::string("free_play_long_") + (plain ? "plain" : "coloured") + ".png"));

@@ -58,9 +58,10 @@ TEST_F(ProgressFiles, MarksAreReadByPositionAndSaveWritesTheCollectionsOrder) {
     EXPECT_FALSE(Exists("save/BLUE.PRR.new"));
 }
 
-// A file that does not fit its collection would lose the player's marks at
-// the next save if it were read as "not completed": both readers refuse it,
-// say which line and what to do, and leave it as it is.
+// A file that does not fit its collection (a line that names another puzzle
+// than the collection has there, more lines than puzzles) would lose the
+// player's marks at the next save if it were read as "not completed": both
+// readers refuse it, say which line and what to do, and leave it as it is.
 TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
     struct Case {
         const char* label;
@@ -72,7 +73,7 @@ TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
         {"an edited mark", {"B1|#", "B2|done", "B3|"}, "line 2 should read \"B2|\" or \"B2|#\""},
         {"no bar", {"B1|#", "B2", "B3|"}, "line 2 should read \"B2|\" or \"B2|#\""},
         {"cut inside a line", {"B1|#", "B"}, "line 2 names \"B\" where the collection has \"B2\""},
-        {"cut short", {"B1|#", "B2|#"}, "line 3 is missing: the file has 2 lines for the collection's 3 puzzles"},
+        {"a blank line inside", {"B1|#", "", "B3|"}, "line 2 is blank"},
         {"a longer collection's file", {"B1|#", "B2|#", "B3|", "B4|#"}, "line 4 is past the collection's 3 puzzles"},
     };
     for (const auto& c : cases) {
@@ -88,6 +89,35 @@ TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
             EXPECT_EQ(before, Read("save/BLUE.PRR"));
         }
     }
+}
+
+// Puzzles added at the end of a collection: the file's lines keep their
+// marks, the new puzzles start unmarked, reading leaves the file as it is, and
+// the next save writes a line for every puzzle.
+TEST_F(ProgressFiles, ACollectionThatGainsPuzzlesKeepsItsMarks) {
+    Write("PUZZLES/BLUE.qvc", {"Blue|Quorvel Team|", "B1||", "B2||", "B3||", "B4||", "B5||"});
+    const std::vector<std::vector<std::string>> files = {{"B1|#", "B2|#", "B3|"}, {"B1|#", "B2|#", "B3|", "", " "}};
+    for (const auto& lines : files) {
+        for (int browse = 0; browse < 2; ++browse) {
+            SCOPED_TRACE(std::to_string(lines.size()) + (browse ? " lines (browse)" : " lines"));
+            Write("save/BLUE.PRR", lines);
+            std::string before = Read("save/BLUE.PRR");
+            gCollection.BrowseCollection = 0;
+            ASSERT_EQ(RunHeadless([browse] { browse ? LoadBrowseCollection(2) : LoadCollection("BLUE"); }), 0)
+                << LastEndMessage();
+            const std::string* marks = browse ? gCollection.BrowseMarks : gCollection.ProgressMarks;
+            EXPECT_EQ(5, browse ? gCollection.BrowseSize : gCollection.CollectionSize);
+            EXPECT_EQ("#", marks[1]);
+            EXPECT_EQ("#", marks[2]);
+            for (int i = 3; i <= 5; ++i) EXPECT_EQ("", marks[i]) << i;
+            EXPECT_EQ(before, Read("save/BLUE.PRR"));
+        }
+    }
+    gCollection.CollectionName = "BLUE";
+    ASSERT_EQ(Load("BLUE"), 0) << LastEndMessage();
+    gCollection.ProgressMarks[3] = "#";
+    ASSERT_EQ(RunHeadless([] { SaveProgress(); }), 0) << LastEndMessage();
+    EXPECT_EQ(Read("save/BLUE.PRR"), "B1|#\r\nB2|#\r\nB3|#\r\nB4|\r\nB5|\r\n");
 }
 
 TEST_F(ProgressFiles, AnInterruptedSaveLeavesTheOldFileWhole) {

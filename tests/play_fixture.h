@@ -39,6 +39,13 @@ inline void Type(const std::string& word) {
     ScriptKey(kEnter);
 }
 
+// The key that leaves a complete screen, typed once its statistics have been
+// seen: keys typed in its first moment are taken for the play screen's.
+inline void LeaveCompleteScreen() {
+    ScriptWaitSecs(0.5);
+    ScriptKeys(" ");
+}
+
 class PlayTest : public ::testing::Test {
 protected:
     std::string dir;

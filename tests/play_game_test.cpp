@@ -81,7 +81,7 @@ TEST_F(GameTest, AFreePlayGameFromTheMenuToTheExitScreen) {
         EXPECT_EQ(1, gPuzzle.DuplicateCount);
         EXPECT_EQ(1, gPuzzle.InvalidCount);
     });
-    ScriptKeys(" ");                    // leaves the complete screen: the menu again
+    LeaveCompleteScreen();                    // leaves the complete screen: the menu again
     ScriptWaitUntil([] { return gMenuEntered == 1 && gScreen.grid40[0][0] == 0; });
     Quit();
     EXPECT_EQ(0, RunHeadless(GameMain));

@@ -354,7 +354,7 @@ TEST_F(PlayTest, CompletingAFreePlayPuzzle) {
     ScriptWaitSecs(3);
     Type("RELET");
     ScriptCall([this] { Shot("play_complete_free.png"); });
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     EXPECT_EQ(0, Play());
     EXPECT_EQ(PlayOutcome::Complete, outcome);
     EXPECT_EQ(75, gPlay.KeyWordSecs);
@@ -404,21 +404,60 @@ TEST_F(PlayTest, PauseBShowsTheBagAndReturnsToThePuzzle) {
     EXPECT_TRUE(std::memcmp(before.data(), &gScreen.pixels[0][0], kScreenW * 150) == 0);
 }
 
-TEST_F(PlayTest, WordsOffTheBoardAreRefusedWhenThePuzzleLoads) {
+TEST_F(PlayTest, WordsPastTheBoardAreRefusedWhenThePuzzleLoads) {
     struct Case {
         std::string line;
         bool fits;
-    } cases[] = {{"LETTER|1,14|KHC", true}, {"LETTER|1,15|KHC", false}, {"LETTER|6,1|KVC", true},
-                 {"LETTER|7,1|KVC", false}, {"LETTER|0,3|KHC", false},  {"LETTER|3,0|KVC", false},
-                 {"LETTER|0,0|KC", true}};
+    } cases[] = {{"LETTER|1,14|KHC", true},  {"LETTER|1,15|KHC", false}, {"LETTER|6,1|KVC", true},
+                 {"LETTER|7,1|KVC", false},  {"LETTER|0,3|KHC", true},   {"LETTER|3,0|KVC", true},
+                 {"LETTER|0,14|KHC", true},  {"LETTER|0,15|KHC", false}, {"LETTER|7,0|KVC", false},
+                 {"LETTER|-1,3|KHC", false}, {"LETTER|3,-1|KVC", false}, {"LETTER|0,0|KC", true}};
     for (const Case& c : cases) {
         SetUp();
         WriteHostFile(dir + "/PUZZLES/OFF.QVP", "20|Off|N|N|N|N\r\n0123121431\r\n\r\n\r\n" + c.line + "\r\n");
         int status = RunHeadless([] { LoadPuzzle("OFF"); });
         EXPECT_EQ(c.fits, status == 0) << c.line << ": " << LastEndMessage();
         if (!c.fits) {
-            EXPECT_NE(std::string::npos, LastEndMessage().find("OFF.QVP")) << LastEndMessage();
+            EXPECT_NE(std::string::npos, LastEndMessage().find("OFF.QVP line 5: word \"LETTER\""))
+                << LastEndMessage();
         }
+    }
+}
+
+// A word placed in row 0 or column 0 stands nowhere on the board: neither the
+// set-up nor its reveal draws a pixel of it, yet it is judged and counted, and
+// the puzzle ends when it and the others are found.
+TEST_F(PlayTest, ARowOrColumnZeroWordDrawsNothingButCounts) {
+    const std::string words = "LETTER|2,2|KHC\r\nTREE|4,1|XHC\r\nRELET|1,7|PVU\r\n";
+    const std::string head = "20|Zero|N|N|N|N\r\n0123121431\r\n\r\n\r\n";
+    auto board = [] {
+        std::vector<uint8_t> b;
+        for (int y = 0; y <= 175; ++y) b.insert(b.end(), &gScreen.pixels[y][0], &gScreen.pixels[y][250]);
+        return b;
+    };
+    for (const char* zero : {"LET|0,3|PVC", "LET|1,0|PHC", "LET|0,5|XHC"}) {
+        SCOPED_TRACE(zero);
+        SetUp();
+        Load(head + words);
+        Play();
+        std::vector<uint8_t> without = board();
+        SetUp();
+        Load(head + words + zero + "\r\n");
+        std::vector<uint8_t> atSetUp, afterReveal;
+        ScriptCall([&] { atSetUp = board(); });
+        Type("LET");
+        ScriptCall([&] {
+            afterReveal = board();
+            EXPECT_EQ(1, gPuzzle.BoardWordsFound);
+        });
+        for (const char* w : {"LETTER", "TREE", "RELET"}) Type(w);
+        LeaveCompleteScreen();
+        EXPECT_EQ(0, Play());
+        EXPECT_TRUE(without == atSetUp) << "set-up draws nothing of it";
+        EXPECT_TRUE(without == afterReveal) << "its reveal draws nothing";
+        EXPECT_EQ(PlayOutcome::Complete, outcome);
+        EXPECT_EQ(4, gPuzzle.BoardWordsTotal);
+        EXPECT_EQ(4, gPuzzle.BoardWordsFound);
     }
 }
 
@@ -454,7 +493,7 @@ TEST_F(CollectionPlayTest, CompletingPuzzlesOfACollection) {
         collectionScreen = std::string(gScreen.grid40[3] + 12, 16) == "PUZZLE COMPLETE!";
         EXPECT_GT(RenderedSound().size(), 10u);   // the tune
     });
-    ScriptKeys(" ");
+    LeaveCompleteScreen();
     EXPECT_EQ(0, Play());
     EXPECT_TRUE(collectionScreen);
     EXPECT_EQ(PlayOutcome::Complete, outcome);
@@ -469,7 +508,7 @@ TEST_F(CollectionPlayTest, CompletingPuzzlesOfACollection) {
         for (const char* w : {"PLANE", "PLAN"}) Type(w);
         Type("NAP");
         bool congratulated = false;
-        ScriptKeys(" ");   // the puzzle-complete screen
+        LeaveCompleteScreen();   // the puzzle-complete screen
         ScriptCall([this, &congratulated, run] {
             congratulated = std::string(gScreen.grid40[1] + 8, 23) == "! Collection Complete !";
             if (run == 0) Shot("play_collection_complete.png");

@@ -64,4 +64,33 @@ inline std::string GridRow(int row) {
     return s;
 }
 
+// The characters that the 8x8 text grid shows on a row from a column (both
+// from 1), read off the pixels: each cell must show one character's picture in
+// one colour on another (printed text is 3 on 0, DrawCellText any pair).  A
+// cell of one colour reads " ", one that shows no character "~".  Trailing
+// blanks are dropped.
+inline std::string CellsAt(int row, int col, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        int x0 = 8 * (col - 1 + i), y0 = 8 * (row - 1);
+        char found = '~';
+        for (int code = 32; code < 127 && found == '~'; ++code) {
+            const uint8_t* g = Glyph8x8(static_cast<uint8_t>(code));
+            int on = -1, off = -1;
+            bool same = true;
+            for (int y = 0; y < 8 && same; ++y)
+                for (int x = 0; x < 8 && same; ++x) {
+                    int& want = (g[y] & (0x80 >> x)) ? on : off;
+                    int p = GetPoint(x0 + x, y0 + y);
+                    if (want < 0) want = p;
+                    same = want == p;
+                }
+            if (same && on != off) found = static_cast<char>(code);
+        }
+        s += found;
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 }  // namespace screenread
