@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,6 +68,21 @@ LayerTable ReadLayerTable(const std::string& readme) {
     return table;
 }
 
+// The header of a line `#include "header"` (blanks allowed around the "#"),
+// or false when the line is no such include.
+bool QuotedInclude(const std::string& line, std::string& header) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return false;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') return false;
+    size_t end = line.find('"', at + 1);
+    if (end == std::string::npos) return false;
+    header = line.substr(at + 1, end - at - 1);
+    return true;
+}
+
 bool IsSource(const fs::path& path) { return path.extension() == ".h" || path.extension() == ".cpp"; }
 
 bool HoldsSources(const fs::path& folder) {
@@ -97,7 +111,6 @@ std::vector<std::string> LayerFaults(const fs::path& root, const LayerTable& tab
             faults.push_back("folder " + name + "/ holds sources but is in no layer");
     }
 
-    const std::regex include(R"(^\s*#\s*include\s*"([^"]*)\")");
     for (const auto& [name, room] : table) {
         if (!fs::is_directory(root / name)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / name)) {
@@ -106,9 +119,8 @@ std::vector<std::string> LayerFaults(const fs::path& root, const LayerTable& tab
             std::istringstream lines(ReadText(entry.path()));
             std::string line;
             for (int number = 1; std::getline(lines, line); ++number) {
-                std::smatch m;
-                if (!std::regex_search(line, m, include)) continue;
-                std::string header = m[1];
+                std::string header;
+                if (!QuotedInclude(line, header)) continue;
                 std::string where = file + ":" + std::to_string(number) + ": includes \"" + header + "\"";
                 size_t slash = header.find('/');
                 if (slash == std::string::npos) {

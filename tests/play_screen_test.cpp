@@ -117,7 +117,7 @@ TEST_F(PlayTest, SubmissionCountsAndSounds) {
     Load(LetterPuzzle());
     ScriptKeys("LE");
     ScriptKey(kEnter);                                     // two letters: ignored, kept
-    ScriptCall([this] { EXPECT_EQ("LE", gPlay.Rack); ClearRenderedSound(); });
+    ScriptCall([] { EXPECT_EQ("LE", gPlay.Rack); ClearRenderedSound(); });
     ScriptKeys("T");
     ScriptKey(kEnter);                                     // LET, a board word
     ScriptCall([] {
