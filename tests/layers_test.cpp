@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,13 +29,6 @@ using LayerTable = std::map<std::string, Room>;
 // Folders that stand above every room: they may include any room, and no
 // room includes them (they are in no room's uses).
 const std::set<std::string> kAboveRooms = {"art", "bench", "fuzz", "tests", "tools"};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string Trim(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
@@ -116,7 +111,7 @@ std::vector<std::string> LayerFaults(const fs::path& root, const LayerTable& tab
         for (const auto& entry : fs::recursive_directory_iterator(root / name)) {
             if (!entry.is_regular_file() || !IsSource(entry.path())) continue;
             std::string file = fs::relative(entry.path(), root).generic_string();
-            std::istringstream lines(ReadText(entry.path()));
+            std::istringstream lines(ReadHostFile(entry.path().string()));
             std::string line;
             for (int number = 1; std::getline(lines, line); ++number) {
                 std::string header;
@@ -143,7 +138,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(Layers, EveryIncludeRunsDown) {
-    LayerTable table = ReadLayerTable(ReadText(fs::path(QV_SOURCE_DIR) / "README.md"));
+    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "README.md").string()));
     for (const char* room : {"machine", "picture", "state", "render", "library", "screens", "play", "shell", "converter"})
         EXPECT_EQ(table.count(room), 1u) << room << " is missing from the architecture table";
     std::vector<std::string> faults = LayerFaults(QV_SOURCE_DIR, table);
@@ -158,7 +153,7 @@ TEST(Layers, IncludesStandInOrder) {
         std::string file = fs::relative(entry.path(), QV_SOURCE_DIR).generic_string();
         if (file[0] == '.' || file.rfind("build", 0) == 0 || !entry.is_regular_file() || !IsSource(entry.path()))
             continue;
-        std::istringstream lines(ReadText(entry.path()));
+        std::istringstream lines(ReadHostFile(entry.path().string()));
         std::string line, previous;
         for (int number = 1; std::getline(lines, line); ++number) {
             bool isInclude = Trim(line).rfind("#include", 0) == 0;
@@ -192,7 +187,7 @@ TEST(Layers, EachFaultIsNamed) {
     put("tests/helper.h", "#include \"play/board.h\"\n");
     put("docs/notes.txt", "no sources here\n");
 
-    LayerTable table = ReadLayerTable(ReadText(root / "README.md"));
+    LayerTable table = ReadLayerTable(ReadHostFile((root / "README.md").string()));
     EXPECT_EQ(table.size(), 5u);
     std::vector<std::string> faults = LayerFaults(root, table);
     std::sort(faults.begin(), faults.end());
