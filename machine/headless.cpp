@@ -4,6 +4,7 @@
 
 #include "machine/files.h"
 #include "machine/machine_state.h"
+#include "machine/pointer.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
@@ -11,11 +12,12 @@
 
 namespace {
 
-enum class StepKind { Key, WaitSecs, WaitPolls, WaitUntil, Call };
+enum class StepKind { Key, Pointer, WaitSecs, WaitPolls, WaitUntil, Call };
 
 struct Step {
     StepKind kind = StepKind::Key;
     std::string key;
+    PointerEvent pointer;
     double secs = 0;
     long polls = 0;
     std::function<bool()> condition;
@@ -52,6 +54,13 @@ bool HeadlessPump(bool inSleep) {
                 if (!gMachine.keys.empty()) return true;
                 if (!inSleep && gPollsSinceKey < kKeyGap) return true;
                 gMachine.keys.push_back(s.key);
+                Advance();
+                return true;
+            case StepKind::Pointer:
+                // A gesture's events arrive one at a time, as a host's do.
+                if (!gMachine.keys.empty() || PointerPending()) return true;
+                if (!inSleep && gPollsSinceKey < kKeyGap) return true;
+                HostQueuePointer(s.pointer.kind, s.pointer.x, s.pointer.y);
                 Advance();
                 return true;
             case StepKind::WaitSecs:
@@ -93,6 +102,7 @@ void HeadlessEndRun() {
 void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     gMachine.headless = true;
     gMachine.keys.clear();
+    DropPointerEvents();
     gMachine.virtualNow = secsSinceMidnight;
     gMachine.pollStep = 0.005;
     gMachine.polls = 0;
@@ -125,6 +135,27 @@ void ScriptKey(const std::string& key) {
     s.kind = StepKind::Key;
     s.key = key;
     gSteps.push_back(s);
+}
+
+void ScriptPointer(PointerKind kind, int x, int y) {
+    Step s;
+    s.kind = StepKind::Pointer;
+    s.pointer.kind = kind;
+    s.pointer.x = static_cast<int16_t>(x);
+    s.pointer.y = static_cast<int16_t>(y);
+    gSteps.push_back(s);
+}
+
+void ScriptTap(int x, int y) {
+    ScriptPointer(PointerKind::Press, x, y);
+    ScriptPointer(PointerKind::Release, x, y);
+}
+
+void ScriptSwipe(const std::vector<std::pair<int, int>>& points) {
+    if (points.empty()) return;
+    ScriptPointer(PointerKind::Press, points.front().first, points.front().second);
+    for (size_t i = 1; i < points.size(); ++i) ScriptPointer(PointerKind::Move, points[i].first, points[i].second);
+    ScriptPointer(PointerKind::Release, points.back().first, points.back().second);
 }
 
 void ScriptWaitSecs(double secs) {

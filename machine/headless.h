@@ -5,6 +5,10 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/pointer.h"
 
 constexpr int kScriptEnded = 99;
 
@@ -17,6 +21,10 @@ void SetCommandLine(const std::string& text);
 
 void ScriptKeys(const std::string& keys);        // each character one key
 void ScriptKey(const std::string& key);          // one key text (ExtKey for extended keys)
+// Pointer events, in screen coordinates, each reaching the game as a key does.
+void ScriptPointer(PointerKind kind, int x, int y);
+void ScriptTap(int x, int y);                                    // a press and a release
+void ScriptSwipe(const std::vector<std::pair<int, int>>& points);  // press, moves, release
 void ScriptWaitSecs(double secs);                // virtual seconds before the next step
 void ScriptWaitPolls(int polls);
 void ScriptWaitUntil(std::function<bool()> condition);

@@ -3,6 +3,7 @@
 
 #include "machine/host.h"
 #include "machine/machine_state.h"
+#include "machine/pointer.h"
 #include "machine/screen.h"
 
 HostFrame gHostFrame;
@@ -43,7 +44,7 @@ void HostWaitUntil(double steadySecs, bool keyEnds) {
     for (;;) {
         HostPumpEvents(0);
         PresentIfDue();
-        if (keyEnds && !gMachine.keys.empty()) return;
+        if (keyEnds && (!gMachine.keys.empty() || PointerPending())) return;
         double left = steadySecs - SteadySecs();
         if (left <= 0) return;
         int ms = static_cast<int>(std::ceil(left * 1000));

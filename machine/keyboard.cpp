@@ -4,6 +4,7 @@
 
 #include "machine/host.h"
 #include "machine/machine_state.h"
+#include "machine/pointer.h"
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "machine/timer.h"
@@ -58,14 +59,14 @@ std::string InKey() {
             HeadlessKeyTaken();
             return k;
         }
-        if (!more) HeadlessEndRun();
+        if (!more && !PointerPending()) HeadlessEndRun();
         return "";
     }
     // Show what the game drew and take what arrived.  When the game polls
     // again with nothing pending and nothing drawn, it is waiting: sleep.
     HostPumpEvents(0);
     PresentIfDue();
-    if (gMachine.keys.empty() && gPolledEmpty && gScreen.version == gVersionPolled) SleepUntilSomethingChanges();
+    if (gMachine.keys.empty() && !PointerPending() && gPolledEmpty && gScreen.version == gVersionPolled) SleepUntilSomethingChanges();
     if (!gMachine.keys.empty()) return TakeKey();
     gPolledEmpty = true;
     gVersionPolled = gScreen.version;
@@ -106,7 +107,7 @@ void DropKeysFor(float secs) {
 bool KeyPending() {
     if (gMachine.headless) {
         bool more = HeadlessPoll();
-        if (gMachine.keys.empty() && !more) HeadlessEndRun();
+        if (gMachine.keys.empty() && !PointerPending() && !more) HeadlessEndRun();
         return !gMachine.keys.empty();
     }
     // The caller waits for the clock: sleep until it turns, even with a key

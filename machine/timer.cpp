@@ -6,6 +6,7 @@
 
 #include "machine/host.h"
 #include "machine/machine_state.h"
+#include "machine/pointer.h"
 #include "machine/system.h"
 
 static double Now() { return gMachine.headless ? gMachine.virtualNow : RealSecondsSinceMidnight(); }
@@ -31,7 +32,7 @@ static void HeadlessSleep(double secs) {
     double target = gMachine.virtualNow + secs;
     for (;;) {
         HeadlessPump(true);
-        if (!gMachine.keys.empty()) return;
+        if (!gMachine.keys.empty() || PointerPending()) return;
         double next = HeadlessNextKeyTime();
         if (next > gMachine.virtualNow && next <= target) {
             gMachine.virtualNow = next;

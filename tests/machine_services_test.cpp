@@ -13,6 +13,7 @@
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
+#include "machine/pointer.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
@@ -322,3 +323,33 @@ TEST(Helpers, FileExistsCountsFilesOnly) {
 }
 
 }  // namespace
+
+// Pointer events reach the game one at a time, in screen coordinates, and a
+// press or a release is never lost to a flood of moves.
+TEST(Pointer, ScriptedGesturesArriveInOrderAndClamped) {
+    StartHeadless(MakeTempGameDir());
+    ScriptSwipe({{10, 20}, {400, -5}, {30, 40}});
+    std::vector<std::string> seen;
+    RunHeadless([&] {
+        for (;;) {
+            InKey();
+            PointerEvent e;
+            while (ReadPointer(e)) {
+                seen.push_back(std::to_string(static_cast<int>(e.kind)) + ":" + std::to_string(e.x) + "," +
+                               std::to_string(e.y));
+            }
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:10,20", "1:319,0", "1:30,40", "2:30,40"}));
+
+    DropPointerEvents();
+    HostQueuePointer(PointerKind::Press, 1, 1);
+    for (int i = 0; i < 2 * kPointerQueueSize; ++i) HostQueuePointer(PointerKind::Move, i, 1);
+    HostQueuePointer(PointerKind::Release, 5, 5);
+    PointerEvent e;
+    ASSERT_TRUE(ReadPointer(e));
+    EXPECT_EQ(e.kind, PointerKind::Press);
+    PointerEvent last;
+    while (ReadPointer(e)) last = e;
+    EXPECT_EQ(last.kind, PointerKind::Release);
+}
