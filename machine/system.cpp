@@ -11,7 +11,8 @@
 #include "machine/program_end.h"
 #include "machine/screen.h"
 
-static bool gDisplayTried = false, gDisplayOk = false;
+static const Host* gDisplayTriedOn = nullptr;   // the host a window was asked of
+static bool gDisplayOk = false;
 static ProgramSetup gSetup;
 
 std::string CommandLine() { return gMachine.commandLine; }
@@ -46,17 +47,17 @@ void CaptureFinalText() {
 std::vector<std::string> FinalTextLines(bool exact) { return exact ? gMachine.finalTextExact : gMachine.finalText; }
 
 bool DisplayAvailable() {
-    if (gMachine.headless) return false;
-    if (!gDisplayTried) {
-        gDisplayTried = true;
+    // Asked again of another host, or after the window was closed.
+    if (gDisplayTriedOn != &CurrentHost() || (gDisplayOk && !gMachine.windowOpen)) {
+        gDisplayTriedOn = &CurrentHost();
         gDisplayOk = HostOpen(gSetup.windowTitle, gSetup.usesSound);
     }
     return gDisplayOk;
 }
 
 bool StartRealMachine(bool withSound) {
-    gMachine.headless = false;
-    if (!gDisplayTried) gSetup.usesSound = withSound;
+    UseHost(RealHost());
+    if (gDisplayTriedOn != &CurrentHost()) gSetup.usesSound = withSound;
     return DisplayAvailable();
 }
 
@@ -72,7 +73,7 @@ static bool FinalWaitSkipped() {
 int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup) {
     char base;
     gMachine.stackBase = &base;
-    gMachine.headless = false;
+    UseHost(RealHost());
     gSetup = setup;
     std::string cl;
     for (int i = 1; i < argc; ++i) {
@@ -115,7 +116,8 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
         }
     }
     HostClose();
-    gDisplayTried = gDisplayOk = false;
+    gDisplayTriedOn = nullptr;
+    gDisplayOk = false;
     return status;
 }
 

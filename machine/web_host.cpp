@@ -8,13 +8,15 @@
 //
 // Waiting works through Asyncify: a hook that waits hands control back to
 // the browser, which resumes the program when a key arrives or the time is
-// up.  The page shows a frame and takes keys only while the program waits,
-// so a program that runs on without waiting still hands over once a frame.
+// up.  The page shows a frame and takes keys only while the program waits
+// (the frame policy in host_frame.cpp hands over once a frame to a program
+// that runs on without waiting).
 #include <emscripten.h>
 #include <emscripten/heap.h>
 #include <emscripten/stack.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -61,71 +63,67 @@ EM_ASYNC_JS(void, JsFileRemoved, (const char* path), {
 namespace {
 
 bool gOpen = false;
-double gLastYieldMs = 0;
 uint8_t gRgba[kScreenH * 640 * 4];
 std::mutex gStderrLock;
-
-double NowMs() { return emscripten_get_now(); }
 
 void QueueKey(int code) {
     HostQueueKey(code >= 256 ? ExtKey(code - 256) : std::string(1, static_cast<char>(code)));
 }
 
-void TakeKeys() {
+void PumpEvents() {
+    if (!gOpen) return;
     for (int k = JsNextKey(); k >= 0; k = JsNextKey()) QueueKey(k);
 }
 
-// Hands over to the page for ms (0: just long enough for it to show the
-// canvas and pass on keys).
-void Wait(int ms) {
-    JsWait(ms);
-    gLastYieldMs = NowMs();
-    TakeKeys();
+// Hands over to the page until a key arrives or the time is up (0: just long
+// enough for it to show the canvas and pass on keys; no end when negative).
+void WaitForEvents(double untilSecs) {
+    int ms = untilSecs < 0 ? -1 : static_cast<int>(std::ceil((untilSecs - emscripten_get_now() / 1000.0) * 1000));
+    JsWait(ms < -1 ? 0 : ms);
+    PumpEvents();
 }
 
-}  // namespace
+void StartAudio() {
+    JsStartAudio();
+    gMachine.audioOpen = true;
+}
 
-bool HostOpen(const char* title, bool withSound) {
+void StopAudio() {
+    if (gMachine.audioOpen) JsStopAudio();
+    gMachine.audioOpen = false;
+}
+
+bool Open(const char* title, bool withSound) {
     if (gOpen) return true;
     if (!JsOpen(title, static_cast<int>(kKeyBufferSize))) return false;
     gOpen = true;
     gMachine.windowOpen = true;
-    gHostFrame.presentedVersion = ~0ull;
-    gLastYieldMs = NowMs();
+    HostRedrawAll();
     HostPresent();
-    if (withSound) HostStartAudio();
+    if (withSound) StartAudio();
     return true;
 }
 
 // The program has ended: the page starts it again.
-void HostClose() {
+void Close() {
     if (!gOpen) return;
-    HostStopAudio();
+    StopAudio();
     gOpen = false;
     gMachine.windowOpen = false;
     JsClose();
 }
 
-void HostPumpEvents(int waitMs) {
-    if (!gOpen) return;
-    TakeKeys();
-    if (waitMs > 0) Wait(waitMs);
-    else if (NowMs() - gLastYieldMs >= kFrameMs) Wait(0);
-}
-
-void HostSleepMs(int ms) { JsWait(ms); }
-
 // The last screen stays until a key (or the page's button).
-void HostHoldLastScreen() {
+void HoldLastScreen() {
     if (!gOpen) return;
     gMachine.keys.clear();
     HostPresent();
     JsHoldLastScreen();
 }
 
-void HostResizeWindow(int w, int h) {}   // the page decides its size
+void ResizeWindow(int w, int h) {}   // the page decides its size
 
-bool HostDrawScreen() {
+bool DrawScreen(bool whole) {
     if (!gOpen) return false;
     uint8_t indexes[640];
     uint32_t rgb[4];
@@ -145,39 +143,35 @@ bool HostDrawScreen() {
     return true;
 }
 
-// A frame drawn in the middle of long work shows once the page has it.
-void HostYield() { Wait(0); }
-
-void HostStartAudio() {
-    JsStartAudio();
-    gMachine.audioOpen = true;
-}
-
-void HostStopAudio() {
-    if (gMachine.audioOpen) JsStopAudio();
-    gMachine.audioOpen = false;
-}
-
-void HostQueueTone(double freq, double soundSecs, double totalSecs) {
+void QueueTone(double freq, double soundSecs, double totalSecs) {
     if (!gMachine.audioOpen) return;
     const auto& notes = RenderedSound();
     bool background = !notes.empty() && notes.back().background;
     JsTone(freq, soundSecs, totalSecs, background ? 1 : 0);
 }
 
-void HostClearAudio() {
+void ClearAudio() {
     if (gMachine.audioOpen) JsClearAudio();
 }
 
-double SteadySecs() { return emscripten_get_now() / 1000.0; }
-std::mutex& StderrLock() { return gStderrLock; }
-double RealSecondsSinceMidnight() { return JsSecondsSinceMidnight(); }
+double SteadyClock() { return emscripten_get_now() / 1000.0; }
+double SecondsSinceMidnight() { return JsSecondsSinceMidnight(); }
 
 // A finished file goes on to the page's storage at once.
-void HostFileFinished(const std::string& hostPath, bool removed) {
+void FileFinished(const std::string& hostPath, bool removed) {
     if (removed) JsFileRemoved(hostPath.c_str());
     else JsFileSaved(hostPath.c_str());
 }
+
+const Host kPageHost = {
+    Open, Close, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
+    StartAudio, StopAudio, QueueTone, ClearAudio, SteadyClock, SecondsSinceMidnight, FileFinished, true,
+};
+
+}  // namespace
+
+const Host& RealHost() { return kPageHost; }
+std::mutex& StderrLock() { return gStderrLock; }
 
 void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
     arraySpace = static_cast<long>(emscripten_get_heap_max() - emscripten_get_heap_size());

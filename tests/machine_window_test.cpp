@@ -91,9 +91,10 @@ TEST_F(RealWindow, WaitKeyDropsOnlyAKeyAlreadyPending) {
     }
 }
 
-// A poll that finds nothing returns at once; repeated polls sleep, but a key
-// ends the sleep at once.
+// A poll after a change to the screen that finds nothing returns at once;
+// repeated polls sleep, but a key ends the sleep at once.
 TEST_F(RealWindow, RepeatedPollsSleepUntilAKey) {
+    SetPoint(0, 0, 1);
     EXPECT_EQ("", InKey());
     auto start = std::chrono::steady_clock::now();
     std::thread typist([] { After(30, [] { PushText("k"); }); });
