@@ -122,7 +122,6 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     ResetTuneState();
     ClearRenderedSound();
     ResetRandom();
-    ClearFileFailures();
     AllowHostPaths(false);
 }
 
