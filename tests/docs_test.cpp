@@ -253,4 +253,55 @@ TEST(Documentation, TheReadmeIsShortWithTwoQuickStartCommands) {
     EXPECT_EQ((std::vector<std::string>{"bash tools/quickstart.sh play", "bash tools/quickstart.sh test"}), commands);
 }
 
+// Whether a line of source defines (or declares at the left margin) the
+// function name: "void Name(", "static int* Name(", never a call inside a
+// body, which is indented.
+bool DefinesFunction(const std::string& text, const std::string& name) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || std::isspace(static_cast<unsigned char>(line[0])) || line[0] == '/' || line[0] == '#') continue;
+        size_t at = line.find(name + "(");
+        if (at != std::string::npos && at > 0 && (line[at - 1] == ' ' || line[at - 1] == '*' || line[at - 1] == '&'))
+            return true;
+    }
+    return false;
+}
+
+// The walk of a typed letter through the code names functions that are
+// there: each row's function is in the row's file, and every other function
+// the walk names is in some source file of the tree.
+TEST(Documentation, TheWalkOfATypedLetterNamesTheCode) {
+    namespace fs = std::filesystem;
+    const fs::path root = QV_SOURCE_DIR;
+    std::string hacking = ReadHostFile((root / "docs/HACKING.md").string());
+    size_t start = hacking.find("\n## One typed letter's way\n");
+    ASSERT_NE(std::string::npos, start);
+    std::string walk = hacking.substr(start + 1, hacking.find("\n## ", start + 1) - start);
+    std::string sources;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string file = fs::relative(entry.path(), root).generic_string();
+        if (file[0] == '.' || file.rfind("build", 0) == 0 || file.rfind("tests/", 0) == 0) continue;
+        if (entry.is_regular_file() && entry.path().extension() == ".cpp") sources += ReadHostFile(entry.path().string());
+    }
+    int rows = 0;
+    std::istringstream lines(walk);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| `", 0) == 0) {
+            std::string file = line.substr(3, line.find('`', 3) - 3);
+            size_t open = line.find("| `", 3);
+            std::string name = line.substr(open + 3, line.find("()`", open) - open - 3);
+            SCOPED_TRACE(file + ": " + name);
+            ASSERT_TRUE(fs::exists(root / file));
+            EXPECT_TRUE(DefinesFunction(ReadHostFile((root / file).string()), name));
+            ++rows;
+        }
+        for (size_t at = line.find("()`"); at != std::string::npos; at = line.find("()`", at + 3)) {
+            size_t tick = line.rfind('`', at);
+            std::string name = line.substr(tick + 1, at - tick - 1);
+            EXPECT_TRUE(DefinesFunction(sources, name)) << name << " is in no source file";
+        }
+    }
+    EXPECT_GT(rows, 20) << "the walk's tables are not there";
+}
+
 }  // namespace
