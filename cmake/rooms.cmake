@@ -1,7 +1,7 @@
 # The rooms: one folder and one library each, listed bottom up with every
-# room each one uses (the README's architecture table lists the same, and a
-# test holds the two to each other).  A new room is one line here and its
-# line in the table.
+# room each one uses (the architecture table of docs/HACKING.md lists the
+# same, and a test holds the two to each other).  A new room is one line here
+# and its row in the table.
 set(QUORVEL_ROOMS
   "machine:"
   "picture: machine"

@@ -1,7 +1,7 @@
-// The rooms of the tree and their layers: the README's architecture table says
-// which rooms each room may include, and every include of every room keeps to
-// it.  A room may use only rooms of lower layers, so no include runs upward and
-// no two rooms include each other.
+// The rooms of the tree and their layers: the architecture table of
+// docs/HACKING.md says which rooms each room may include, and every include of
+// every room keeps to it.  A room may use only rooms of lower layers, so no
+// include runs upward and no two rooms include each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,7 +172,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(Layers, EveryIncludeRunsDown) {
-    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "docs/HACKING.md").string()));
     for (const char* room : {"machine", "picture", "state", "render", "library", "screens", "play", "shell", "converter"})
         EXPECT_EQ(table.count(room), 1u) << room << " is missing from the architecture table";
     std::vector<std::string> faults = LayerFaults(QV_SOURCE_DIR, table);
@@ -182,7 +182,7 @@ TEST(Layers, EveryIncludeRunsDown) {
 // The build makes the rooms of the table, each linked to the rooms its row
 // lists: the compiler then refuses what the table forbids.
 TEST(Layers, TheBuildMakesTheTablesRooms) {
-    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "docs/HACKING.md").string()));
     LayerTable built = ReadBuildRooms(ReadHostFile((fs::path(QV_SOURCE_DIR) / "cmake/rooms.cmake").string()));
     ASSERT_FALSE(built.empty());
     std::set<std::string> names;
@@ -223,7 +223,7 @@ TEST(Layers, EachFaultIsNamed) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name) << text;
     };
-    put("README.md",
+    put("docs/HACKING.md",
         "# T\n\n## Architecture\n\n| layer | room | uses | job |\n|---|---|---|---|\n"
         "| 1 | `machine/` | | platform |\n| 2 | `render/` | machine | drawing |\n"
         "| 3 | `library/` | render, screens | files |\n| 3 | `screens/` | render, library | menus |\n"
@@ -239,7 +239,7 @@ TEST(Layers, EachFaultIsNamed) {
     put("tests/helper.h", "#include \"play/board.h\"\n");
     put("docs/notes.txt", "no sources here\n");
 
-    LayerTable table = ReadLayerTable(ReadHostFile((root / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((root / "docs/HACKING.md").string()));
     EXPECT_EQ(table.size(), 5u);
     std::vector<std::string> faults = LayerFaults(root, table);
     std::sort(faults.begin(), faults.end());
