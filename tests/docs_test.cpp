@@ -203,8 +203,10 @@ std::set<std::string> Anchors(const std::string& text) {
 
 // Every link between the documents (and to the tree) names a file that is
 // there, and a heading of it when it names one, so moving a section cannot
-// leave a link behind; and every document is linked from the README.
-TEST(Documentation, TheDocumentsLinkToWhatIsThere) {
+// leave a link behind; every document is linked from the README; and every
+// path of the tree the documents name (`render/palette.h`) is there, in the
+// tree, as a program built from its source, or in the build.
+TEST(Documentation, TheDocumentsLinkAndNameWhatIsThere) {
     namespace fs = std::filesystem;
     const fs::path root = QV_SOURCE_DIR;
     std::string readme = ReadHostFile((root / "README.md").string());
@@ -213,6 +215,19 @@ TEST(Documentation, TheDocumentsLinkToWhatIsThere) {
         std::string text = ReadHostFile((root / name).string());
         if (name != "README.md") {
             EXPECT_NE(std::string::npos, readme.find("](" + name + ")")) << "the README does not link " << name;
+        }
+        for (size_t at = text.find('`'); at != std::string::npos; at = text.find('`', at + 1)) {
+            size_t end = text.find('`', at + 1);
+            if (end == std::string::npos) break;
+            std::string path = text.substr(at + 1, end - at - 1);
+            at = end;
+            size_t slash = path.find('/');
+            if (slash == std::string::npos || slash == 0 || path.find_first_of(" *<>{}$|") != std::string::npos ||
+                !fs::is_directory(root / path.substr(0, slash)) || path.rfind("build", 0) == 0)
+                continue;
+            EXPECT_TRUE(fs::exists(root / path) || fs::exists(root / (path + ".cpp")) ||
+                        fs::exists(fs::path(QV_BINARY_DIR) / path))
+                << "names " << path << ", which is not there";
         }
         std::vector<std::string> targets;
         for (size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2))
@@ -251,6 +266,57 @@ TEST(Documentation, TheReadmeIsShortWithTwoQuickStartCommands) {
             commands.push_back(command.substr(0, command.find_last_not_of(' ') + 1));
         }
     EXPECT_EQ((std::vector<std::string>{"bash tools/quickstart.sh play", "bash tools/quickstart.sh test"}), commands);
+}
+
+// Whether a line of source defines (or declares at the left margin) the
+// function name: "void Name(", "static int* Name(", never a call inside a
+// body, which is indented.
+bool DefinesFunction(const std::string& text, const std::string& name) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || std::isspace(static_cast<unsigned char>(line[0])) || line[0] == '/' || line[0] == '#') continue;
+        size_t at = line.find(name + "(");
+        if (at != std::string::npos && at > 0 && (line[at - 1] == ' ' || line[at - 1] == '*' || line[at - 1] == '&'))
+            return true;
+    }
+    return false;
+}
+
+// The walk of a typed letter through the code names functions that are
+// there: each row's function is in the row's file, and every other function
+// the walk names is in some source file of the tree.
+TEST(Documentation, TheWalkOfATypedLetterNamesTheCode) {
+    namespace fs = std::filesystem;
+    const fs::path root = QV_SOURCE_DIR;
+    std::string hacking = ReadHostFile((root / "docs/HACKING.md").string());
+    size_t start = hacking.find("\n## One typed letter's way\n");
+    ASSERT_NE(std::string::npos, start);
+    std::string walk = hacking.substr(start + 1, hacking.find("\n## ", start + 1) - start);
+    std::string sources;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string file = fs::relative(entry.path(), root).generic_string();
+        if (file[0] == '.' || file.rfind("build", 0) == 0 || file.rfind("tests/", 0) == 0) continue;
+        if (entry.is_regular_file() && entry.path().extension() == ".cpp") sources += ReadHostFile(entry.path().string());
+    }
+    int rows = 0;
+    std::istringstream lines(walk);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| `", 0) == 0) {
+            std::string file = line.substr(3, line.find('`', 3) - 3);
+            size_t open = line.find("| `", 3);
+            std::string name = line.substr(open + 3, line.find("()`", open) - open - 3);
+            SCOPED_TRACE(file + ": " + name);
+            ASSERT_TRUE(fs::exists(root / file));
+            EXPECT_TRUE(DefinesFunction(ReadHostFile((root / file).string()), name));
+            ++rows;
+        }
+        for (size_t at = line.find("()`"); at != std::string::npos; at = line.find("()`", at + 3)) {
+            size_t tick = line.rfind('`', at);
+            std::string name = line.substr(tick + 1, at - tick - 1);
+            EXPECT_TRUE(DefinesFunction(sources, name)) << name << " is in no source file";
+        }
+    }
+    EXPECT_GT(rows, 20) << "the walk's tables are not there";
 }
 
 }  // namespace
