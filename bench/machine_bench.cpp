@@ -10,17 +10,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "machine/system.h"
-#include "library/puzzle_data.h"
 #include "play/play_puzzle.h"
 #include "render/assets.h"
 #include "screens/main_menu.h"
-#include "state/play_state.h"
+#include "shell/game_reset.h"
 #include "shell/startup.h"
 #include "state/game_state.h"
+#include "state/library_tables.h"
+#include "state/play_state.h"
 #include "state/settings.h"
 
 namespace {
@@ -111,7 +113,7 @@ void BM_WakeUpsInTenIdleSeconds(benchmark::State& state) {
     long wakeUps = 0;
     for (auto _ : state) {
         StartHeadless(QV_GAME_DIR);
-        gSettings = Settings();
+        ResetGameState();
         CreateAssetBlocks();
         CreatePlayBlocks();
         LoadGlyphSets();
@@ -155,9 +157,7 @@ void BM_StartUpToMenu(benchmark::State& state) {
     }
     for (auto _ : state) {
         StartHeadless(dir.string());
-        gGame = GameState();
-        gSettings = Settings();
-        gMenuEntered = 0;
+        ResetGameState();
         RunHeadless(GameMain);   // ends when the menu polls and no key is scripted
     }
     fs::remove_all(dir);

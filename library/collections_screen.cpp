@@ -4,14 +4,18 @@
 #include "library/collection_common.h"
 #include "library/collection_screens.h"
 #include "library/progress_file.h"
+#include "machine/case_and_blanks.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "picture/picture_file.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/ceil_div.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
+#include "state/library_tables.h"
 #include "state/settings.h"
 
 namespace {
@@ -148,7 +152,13 @@ void CollectionsScreen() {
     CollectionsView v;
     DrawPage(v);
     for (;;) {
-        std::string k = WaitKey();
+        TapAreas areas;
+        for (int16_t slot = 1; slot <= v.last - v.first + 1; ++slot)
+            areas.push_back(ItemArea(CardX(slot) - 4, CardY(slot) - 4, CardX(slot) + 75, CardY(slot) + 55, slot));
+        AddListKeys(areas, true, v.pages > 1, "Back");
+        int16_t tapped = 0;
+        std::string k = WaitKey(areas, &tapped);
+        if (tapped) MoveTo(v, tapped);   // a tap moves to its card and chooses it
         if (k == "\x1b") {
             gCollection.CollectionName = "";
             return;

@@ -32,7 +32,8 @@ double gNow = 12 * 3600.0;
 constexpr double kPollStep = 0.005;   // virtual seconds a poll takes
 long gPolls = 0;
 long gWaits = 0;
-long gPollsAtWait = -1;   // the poll count when a wait last ended at once
+long gPollsAtWait = -1;
+long gCallsRun = 0;       // a call stands for something happening: it ends a wait   // the poll count when a wait last ended at once
 std::vector<ShownFrame> gFrames;
 std::vector<Step> gSteps;
 size_t gAt = 0;
@@ -114,6 +115,7 @@ bool Pump(bool inWait) {
                 break;
             case StepKind::Call:
                 s.action();
+                ++gCallsRun;
                 Advance();
                 break;
         }
@@ -181,8 +183,9 @@ void WaitForEvents(double untilSecs) {
     for (;;) {
         size_t keys = gMachine.keys.size();
         bool pointer = PointerPending();
+        long calls = gCallsRun;
         bool more = Pump(true);
-        if (gMachine.keys.size() > keys || (PointerPending() && !pointer)) return;   // an event came
+        if (gMachine.keys.size() > keys || (PointerPending() && !pointer) || gCallsRun != calls) return;   // an event came
         double next = NextStepTime();
         if (next > gNow && (untilSecs < 0 || next <= untilSecs)) {
             gNow = next;
@@ -219,10 +222,11 @@ void Silent() {}
 void SilentTone(double, double, double) {}
 double Now() { return gNow; }
 void FileFinished(const std::string&, bool) {}
+void ScreenKeysShown(const ScreenKeys&) {}   // screen_keys.cpp keeps what was told
 
 const Host kHeadlessHost = {
     Open, Close, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
-    Silent, Silent, SilentTone, Silent, Now, Now, FileFinished, false,
+    Silent, Silent, SilentTone, Silent, Now, Now, FileFinished, ScreenKeysShown, false,
 };
 
 }  // namespace
@@ -232,6 +236,7 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     gMachine.windowOpen = true;
     gMachine.keys.clear();
     DropPointerEvents();
+    HostWindowHidden(false);
     gNow = secsSinceMidnight;
     gPolls = 0;
     gWaits = 0;
@@ -252,7 +257,6 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     ResetTuneState();
     ClearRenderedSound();
     ResetRandom();
-    ClearFileFailures();
     AllowHostPaths(false);
 }
 

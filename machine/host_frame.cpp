@@ -96,6 +96,7 @@ void HostClearAudio() { Current().clearAudio(); }
 double SteadySecs() { return Current().steadySecs(); }
 double RealSecondsSinceMidnight() { return Current().secondsSinceMidnight(); }
 void HostFileFinished(const std::string& hostPath, bool removed) { Current().fileFinished(hostPath, removed); }
+void HostScreenKeys(const ScreenKeys& keys) { Current().screenKeys(keys); }
 
 void HostQueueKey(const std::string& key) {
     if (gMachine.keys.size() < kKeyBufferSize) gMachine.keys.push_back(key);

@@ -2,6 +2,7 @@
 
 #include "machine/host.h"
 #include "machine/machine_state.h"
+#include "machine/pointer.h"
 #include "machine/system.h"
 #include "machine/timer.h"
 
@@ -24,7 +25,9 @@ std::string ExtKey(int scanCode) {
 
 std::string InKey() {
     HostPollForKey();
-    return gMachine.keys.empty() ? "" : TakeKey();
+    if (!gMachine.keys.empty()) return TakeKey();
+    DropUnreadPointerEvents();
+    return "";
 }
 
 void DropPendingKey() {
@@ -36,6 +39,7 @@ void DropKeysFor(float secs) {
     auto dropPending = [] {
         HostTakeEvents();
         while (!gMachine.keys.empty()) TakeKey();
+        DropPointerEvents();
     };
     double end = SteadySecs() + secs;
     dropPending();
@@ -47,5 +51,6 @@ void DropKeysFor(float secs) {
 
 bool KeyPending() {
     HostPollForClock();
+    if (gMachine.keys.empty()) DropUnreadPointerEvents();
     return !gMachine.keys.empty();
 }

@@ -5,6 +5,7 @@
 
 #include "machine/host.h"
 #include "machine/system.h"
+#include "machine/visibility.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void Sound(double freq, double totalSecs) {
     gRendered.push_back({freq, soundSecs, totalSecs, gTune.background});
     double now = SteadySecs();
     gSoundEnd = (gSoundEnd > now ? gSoundEnd : now) + totalSecs;
-    HostQueueTone(freq, soundSecs, totalSecs);
+    if (!WindowHidden()) HostQueueTone(freq, soundSecs, totalSecs);
 }
 
 // Foreground tunes return when they (and the notes queued before them) have

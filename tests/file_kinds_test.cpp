@@ -16,6 +16,7 @@
 #include "converter/tindrel.h"
 #include "library/progress_file.h"
 #include "library/puzzle_data.h"
+#include "machine/file_faults.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/png_write.h"
@@ -23,6 +24,9 @@
 #include "picture/picture_file.h"
 #include "render/assets.h"
 #include "screens/config.h"
+#include "shell/game_reset.h"
+#include "state/collection_state.h"
+#include "state/library_tables.h"
 #include "state/puzzle_record.h"
 #include "state/settings.h"
 #include "tests/test_support.h"
@@ -57,10 +61,7 @@ protected:
     }
     void Restart() {
         StartHeadless(dir);
-        gSettings = Settings();
-        gPuzzle = PuzzleRecord{};
-        gLibrary = LibraryTables{};
-        gCollection = CollectionState{};
+        ResetGameState();
         CreateAssetBlocks();
     }
     std::string At(const std::string& rel) { return dir + "/" + rel; }

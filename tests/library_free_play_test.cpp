@@ -14,11 +14,12 @@
 #include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
 #include "screens/main_menu.h"
+#include "shell/game_reset.h"
 #include "state/fields.h"
-#include "state/puzzle_record.h"
+#include "state/library_tables.h"
 #include "state/settings.h"
 #include "tests/test_support.h"
 
@@ -151,9 +152,8 @@ protected:
     // A fresh machine in the plain or coloured look; the keys are scripted next.
     void Start(bool plain) {
         StartHeadless(dir);
-        gSettings = Settings();
+        ResetGameState();
         gSettings.FancyColorsOff = plain ? 1 : 0;
-        gLibrary = LibraryTables();
         result = 0;
     }
 

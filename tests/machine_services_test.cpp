@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 
+#include "machine/file_faults.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
@@ -20,7 +21,9 @@
 #include "machine/sound.h"
 #include "machine/system.h"
 #include "machine/timer.h"
-#include "render/helpers.h"
+#include "render/ceil_div.h"
+#include "render/file_exists.h"
+#include "render/wait_key.h"
 #include "state/fields.h"
 #include "tests/test_support.h"
 
