@@ -85,7 +85,8 @@ TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
             EXPECT_NE(RunHeadless([browse] { browse ? LoadBrowseCollection(2) : LoadCollection("BLUE"); }), 0);
             const std::string& m = LastEndMessage();
             EXPECT_EQ(0u, m.find(".\\save\\BLUE.PRR cannot be read: " + c.expected)) << m;
-            EXPECT_NE(std::string::npos, m.find("Put it right, or delete it to start the collection afresh.")) << m;
+            EXPECT_NE(std::string::npos, m.find("Put it right, or delete it to start the collection afresh (the game "
+                                                "folder is " + std::filesystem::canonical(root).string() + ").")) << m;
             EXPECT_EQ(before, Read("save/BLUE.PRR"));
         }
     }
@@ -241,7 +242,8 @@ TEST_F(ProgressFiles, AMissingSaveFolderIsMadeAndAFileInItsPlaceIsNamed) {
     WriteHostFile((root / "save").string(), "not a folder");
     EXPECT_NE(Load("GREEN"), 0);
     EXPECT_EQ(LastEndMessage(), ".\\save is not a folder: Quorvel keeps its progress files in a folder of that name. "
-                                "Move or rename what stands there, then start Quorvel again");
+                                "Move or rename what stands there, in " + std::filesystem::canonical(root).string() +
+                                ", then start Quorvel again");
     EXPECT_EQ(ReadHostFile((root / "save").string()), "not a folder");
 }
 

@@ -32,7 +32,7 @@ trap cleanup EXIT
 lintian --fail-on error,warning "$deb" >"$work/lintian.out" 2>&1 || fail "lintian"
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
-appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/org.quorvel.Quorvel.metainfo.xml" \
+appstreamcli validate --no-net "$work/unpacked/usr/share/metainfo/org.quorvel.quorvel.metainfo.xml" \
   >"$work/appstream.out" 2>&1 || fail "appstreamcli validate"
 
 # What the package holds, and which of its folders are there before.
