@@ -1,7 +1,7 @@
-// The rooms of the tree and their layers: the README's architecture table says
-// which rooms each room may include, and every include of every room keeps to
-// it.  A room may use only rooms of lower layers, so no include runs upward and
-// no two rooms include each other.
+// The rooms of the tree and their layers: the architecture table of
+// docs/HACKING.md says which rooms each room may include, and every include of
+// every room keeps to it.  A room may use only rooms of lower layers, so no
+// include runs upward and no two rooms include each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,11 @@ using LayerTable = std::map<std::string, Room>;
 // Folders that stand above every room: they may include any room, and no
 // room includes them (they are in no room's uses).
 const std::set<std::string> kAboveRooms = {"art", "bench", "fuzz", "tests", "tools"};
+
+// The file faults the tests plant: no room includes their header but the file
+// services that hold them.
+const std::string kFaultHooks = "machine/file_faults.h";
+const std::string kFaultHooksHome = "machine/files.cpp";
 
 std::string Trim(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
@@ -125,6 +130,8 @@ std::vector<std::string> LayerFaults(const fs::path& root, const LayerTable& tab
                 std::string target = header.substr(0, slash);
                 if (target != name && room.uses.count(target) == 0)
                     faults.push_back(where + ": " + name + " may not use " + target);
+                else if (header == kFaultHooks && file != kFaultHooksHome)
+                    faults.push_back(where + ": the fault hooks are for the tests only");
             }
         }
     }
@@ -138,7 +145,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(Layers, EveryIncludeRunsDown) {
-    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "docs/HACKING.md").string()));
     for (const char* room : {"machine", "picture", "state", "render", "library", "screens", "play", "shell", "converter"})
         EXPECT_EQ(table.count(room), 1u) << room << " is missing from the architecture table";
     std::vector<std::string> faults = LayerFaults(QV_SOURCE_DIR, table);
@@ -173,12 +180,14 @@ TEST(Layers, EachFaultIsNamed) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name) << text;
     };
-    put("README.md",
+    put("docs/HACKING.md",
         "# T\n\n## Architecture\n\n| layer | room | uses | job |\n|---|---|---|---|\n"
         "| 1 | `machine/` | | platform |\n| 2 | `render/` | machine | drawing |\n"
         "| 3 | `library/` | render, screens | files |\n| 3 | `screens/` | render, library | menus |\n"
         "| 4 | `play/` | render, machine | play |\n\n## Tests\n| 9 | `tests/` | play | not a room |\n");
     put("machine/screen.h", "#pragma once\n");
+    put("machine/files.cpp", "#include \"machine/file_faults.h\"\n");
+    put("machine/keyboard.cpp", "#include \"machine/file_faults.h\"\n");
     put("render/draw.cpp", "#include \"render/draw.h\"\n#include \"machine/screen.h\"\n  #  include \"play/board.h\"\n");
     put("render/draw.h", "#pragma once\n#include \"draw_parts.h\"\n");
     put("play/board.h", "#include \"render/draw.h\"\n#include <vector>\n");
@@ -187,12 +196,13 @@ TEST(Layers, EachFaultIsNamed) {
     put("tests/helper.h", "#include \"play/board.h\"\n");
     put("docs/notes.txt", "no sources here\n");
 
-    LayerTable table = ReadLayerTable(ReadHostFile((root / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((root / "docs/HACKING.md").string()));
     EXPECT_EQ(table.size(), 5u);
     std::vector<std::string> faults = LayerFaults(root, table);
     std::sort(faults.begin(), faults.end());
     std::vector<std::string> expected = {
         "folder stray/ holds sources but is in no layer",
+        "machine/keyboard.cpp:1: includes \"machine/file_faults.h\": the fault hooks are for the tests only",
         "library (layer 3) uses screens (layer 3)",
         "play/board.cpp:1: includes \"tests/helper.h\": play may not use tests",
         "render/draw.cpp:3: includes \"play/board.h\": render may not use play",
