@@ -175,10 +175,14 @@ start() {
 }
 key() { xdotool key --window "$window" "$1"; }
 
-# First start: the quick setup.  Each key is given once the game has had time
-# to wait for it (a key waiting before a question is discarded).
+# First start: the quick setup, on a machine without a sound device: its
+# questions come with no word about the sound (no sound is played).  Each
+# key is given once the game has had time to wait for it (a key waiting
+# before a question is discarded).
 run=first
-start
+SDL_AUDIODRIVER=no-such-driver start
+# The window wears the game's icon.
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no icon of 64x64"
 for k in space n y n e; do
   sleep 0.4
   key "$k"
@@ -193,6 +197,7 @@ for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 wait "$game" || fail "the quick setup ended with status $?"
 game=""
 grep -q "Config was saved - you can start Quorvel" "$work/first.out" || fail "the quick setup did not save"
+! grep -q "No sound device" "$work/first.out" || fail "the quick setup spoke of the sound device"
 printf '.\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n' | cmp -s - "$folder/QUORVEL.CFG" || fail "QUORVEL.CFG is not as answered"
 
 # The player's own puzzle pack in place of the installed one stays.
