@@ -94,7 +94,7 @@ void PuzzleCompleteScreen() {
 
     if (collection) {
         int16_t index = c.CollectionIndex;
-        bool indexOk = index >= 1 && index <= 256;
+        bool indexOk = index >= 1 && index <= kCollectionRoom;
         gPlay.FirstCompletion = indexOk && c.ProgressMarks[index].empty() ? 1 : 0;
         if (gPlay.FirstCompletion == 1 && FileExists(".\\assets\\lev.PIC") == 1) {
             EnlargePictureBuffer();
