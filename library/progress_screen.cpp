@@ -232,7 +232,7 @@ void TurnTo(ProgressView& v, int16_t page, int16_t slot) {
 
 }  // namespace
 
-void ProgressScreen() {
+ScreenChoice ProgressScreen() {
     CollectionState& c = gCollection;
     FillBox(0, 40, 319, 199, 0);
     Locate(5, 20);
@@ -262,13 +262,9 @@ void ProgressScreen() {
             const std::string& entry = c.CollectionPuzzles[n];
             std::string message = LineField(entry, 3);
             if (!message.empty() && gSettings.PrePuzzleMessages == 1) PrePuzzleMessage(message);
-            c.ProgressChoice = n;
-            return;
+            return ChoseEntry(n);
         }
-        if (k == "\x1b") {
-            c.ProgressChoice = -2;
-            return;
-        }
+        if (k == "\x1b") return WentBack();
         if (k == ExtKey(kScanRight)) {
             bool nextOpen = c.ProgressMarks[n] == "#" || (n < c.CollectionSize && c.ProgressMarks[n + 1] == "#");
             if (!nextOpen) continue;

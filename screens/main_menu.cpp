@@ -43,7 +43,7 @@ void TextEffect() {
 
 }  // namespace
 
-void MainMenu(int16_t& choice) {
+MenuChoice MainMenu() {
     if (gMenuEntered == 0) {
         gMenuEntered = 1;  // start-up's pictures are still on the screen
     } else {
@@ -78,8 +78,7 @@ void MainMenu(int16_t& choice) {
         } else if (k == ExtKey(kScanDown)) {
             selection = selection == 5 ? 1 : selection + 1;
         } else if (k == "\r") {
-            choice = selection;
-            return;
+            return static_cast<MenuChoice>(selection);
         }
     }
 }
