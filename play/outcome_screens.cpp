@@ -123,8 +123,7 @@ void PuzzleCompleteScreen() {
     PrintAt(17, 9, "Uncommon Words: 0 of 0");
     KeyCapLine();
     DropTypedAhead();
-    while (InKey().empty()) {
-    }
+    NextKey({AnyTap("\r", "Continue")});
 }
 
 void CollectionCompleteScreen() {
