@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "library/progress_file.h"
+#include "library/puzzle_done.h"
 #include "library_test_support.h"
 #include "machine/file_faults.h"
 #include "state/collection_state.h"
@@ -59,6 +60,37 @@ TEST_F(ProgressFiles, MarksAreReadByPositionAndSaveWritesTheCollectionsOrder) {
     ASSERT_EQ(RunHeadless([] { SaveProgress(); }), 0) << LastEndMessage();
     EXPECT_EQ(Read("save/BLUE.PRR"), "B1|#\r\nB2|\r\nB3|#\r\n");
     EXPECT_FALSE(Exists("save/BLUE.PRR.new"));
+}
+
+// Marking a puzzle done saves the file at once, with every earlier mark, and
+// says whether it was the first completion and the collection's last puzzle.
+TEST_F(ProgressFiles, MarkingAPuzzleDoneSavesItsMarkAtOnce) {
+    struct Case {
+        int16_t index;
+        bool first, last;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {2, true, false, "B1|#\r\nB2|#\r\nB3|\r\n"},
+        {1, false, false, "B1|#\r\nB2|\r\nB3|\r\n"},   // done again: the marks stay
+        {3, true, true, "B1|#\r\nB2|\r\nB3|#\r\n"},
+    };
+    for (const Case& c : cases) {
+        Write("save/BLUE.PRR", {"B1|#", "B2|", "B3|"});
+        gCollection.CollectionName = "BLUE";
+        PuzzleDone done;
+        ASSERT_EQ(RunHeadless([&] {
+                      LoadCollection("BLUE");
+                      gCollection.CollectionIndex = c.index;
+                      done = MarkPuzzleDone();
+                  }),
+                  0)
+            << LastEndMessage();
+        EXPECT_EQ(c.first, done.first) << c.index;
+        EXPECT_EQ(c.last, done.last) << c.index;
+        EXPECT_EQ(c.file, Read("save/BLUE.PRR")) << c.index;
+        EXPECT_EQ("#", gCollection.ProgressMarks[c.index]);
+    }
 }
 
 // A file that does not fit its collection (a line that names another puzzle
