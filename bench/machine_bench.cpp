@@ -129,10 +129,7 @@ void BM_WakeUpsInTenIdleSeconds(benchmark::State& state) {
             RunHeadless([] { PlayPuzzle(); });
         } else {
             gMenuEntered = 1;
-            RunHeadless([] {
-                int16_t choice = 0;
-                MainMenu(choice);
-            });
+            RunHeadless([] { MainMenu(); });
         }
     }
     state.SetLabel(play ? "play screen" : "main menu");

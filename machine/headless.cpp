@@ -216,6 +216,7 @@ bool DrawScreen(bool whole) {
     return true;
 }
 
+void SetWindowIcon(const uint32_t*, int) {}
 void HoldLastScreen() {}
 void ResizeWindow(int, int) {}
 void Silent() {}
@@ -225,7 +226,7 @@ void FileFinished(const std::string&, bool) {}
 void ScreenKeysShown(const ScreenKeys&) {}   // screen_keys.cpp keeps what was told
 
 const Host kHeadlessHost = {
-    Open, Close, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
+    Open, Close, SetWindowIcon, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
     Silent, Silent, SilentTone, Silent, Now, Now, FileFinished, ScreenKeysShown, false,
 };
 

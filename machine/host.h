@@ -23,6 +23,8 @@ struct Host {
     // false without a display.
     bool (*open)(const char* title, bool withSound);
     void (*close)();
+    // The icon of windows opened from now on: size x size ARGB pixels.
+    void (*setWindowIcon)(const uint32_t* argb, int size);
     // Takes the events that have arrived (keys go to HostQueueKey, pointer
     // events to HostQueuePointer); never waits.
     void (*pumpEvents)();
@@ -76,6 +78,8 @@ const Host& CurrentHost();
 // The hooks of the host in use.
 bool HostOpen(const char* title, bool withSound);
 void HostClose();
+// The icon of windows opened from now on (see ProgramSetup).
+void HostSetWindowIcon(const uint32_t* argb, int size);
 void HostHoldLastScreen();
 void HostResizeWindow(int w, int h);
 void HostStartAudio();

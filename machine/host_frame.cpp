@@ -87,6 +87,7 @@ void UseHost(const Host& host) {
 
 bool HostOpen(const char* title, bool withSound) { return Current().open(title, withSound); }
 void HostClose() { Current().close(); }
+void HostSetWindowIcon(const uint32_t* argb, int size) { Current().setWindowIcon(argb, size); }
 void HostHoldLastScreen() { Current().holdLastScreen(); }
 void HostResizeWindow(int w, int h) { Current().resizeWindow(w, h); }
 void HostStartAudio() { Current().startAudio(); }

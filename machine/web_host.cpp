@@ -137,6 +137,8 @@ bool Open(const char* title, bool withSound) {
 }
 
 // The program has ended: the page starts it again.
+void SetWindowIcon(const uint32_t* argb, int size) {}   // the page has its own icons
+
 void Close() {
     if (!gOpen) return;
     StopAudio();
@@ -216,7 +218,7 @@ void FileFinished(const std::string& hostPath, bool removed) {
 }
 
 const Host kPageHost = {
-    Open, Close, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
+    Open, Close, SetWindowIcon, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
     StartAudio, StopAudio, QueueTone, ClearAudio, SteadyClock, SecondsSinceMidnight, FileFinished, ScreenKeysShown, true,
 };
 
