@@ -87,6 +87,15 @@ protected:
 
 // ---- Saves ----
 
+const size_t kLargeFile = 300000;
+
+void SaveLargeFile() {
+    DosFile f;
+    FileOpen(f, ".\\PICDATA\\HILLS.pic", FileMode::Replace);
+    for (size_t at = 0; at < kLargeFile; at += 5000) FileWriteText(f, std::string(5000, char('a' + at % 26)));
+    FileClose(f);
+}
+
 struct Save {
     const char* what;
     const char* file;                // the file the save replaces
@@ -110,6 +119,9 @@ std::vector<Save> Saves() {
              InitBlock(b, 8, 2);
              SavePicture(".\\PICDATA\\HILLS.pic", b);
          }},
+        // Written in pieces larger than what is kept before writing, as a
+        // screenshot is: the writes happen before the close.
+        {"large file", "PICDATA/HILLS.pic", [] {}, [] { SaveLargeFile(); }},
     };
 }
 
@@ -167,6 +179,35 @@ TEST_F(FaultFolder, AFailedSaveKeepsTheOldFileWholeAndLeavesNothingBehind) {
         EXPECT_EQ(0640u, st.st_mode & 07777u) << save.what;
         EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir)) << save.what;
     }
+}
+
+// Each write of a large file may be the one that fails, the first of them
+// long before the close: every failure is reported and the old file stays.
+// So does a new file written in passing (a screenshot).
+TEST_F(FaultFolder, EveryWriteOfALargeFileIsChecked) {
+    std::string old = ReadHostFile(dir + "/PICDATA/HILLS.pic");
+    int failures = 0;
+    for (int n = 1; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        Restart();
+        FailFileOperation(FileOp::Write, n, EIO);
+        if (RunHeadless([] { SaveLargeFile(); }) == 0) break;
+        ++failures;
+        EXPECT_EQ("Device I/O error: .\\PICDATA\\HILLS.pic (Input/output error)", LastEndMessage());
+        EXPECT_EQ(old, ReadHostFile(dir + "/PICDATA/HILLS.pic"));
+        EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+    }
+    EXPECT_GE(failures, 4) << "a write for each piece kept, and the last at the close";
+    ClearFileFailures();
+    EXPECT_EQ(kLargeFile, ReadHostFile(dir + "/PICDATA/HILLS.pic").size());
+
+    Restart();
+    FailFileOperation(FileOp::Write, 1, ENOSPC);
+    std::string why;
+    ASSERT_EQ(0, RunHeadless([&] { why = SaveNewFile(".\\SHOT.PIC", std::string(3 * 70000, 'x')); }));
+    EXPECT_EQ("Disk full: .\\SHOT.PIC (No space left on device)", why);
+    EXPECT_FALSE(HostExists(dir + "/SHOT.PIC"));
+    EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
 }
 
 // The DOS name of the folder that holds a file.
