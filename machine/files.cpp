@@ -367,6 +367,10 @@ void OpenForReading(DosFile& f) {
         f.fd = SysOpen(f.hostPath, O_RDONLY | O_NONBLOCK);
         if (f.fd >= 0) break;
         int err = errno;
+        // What cannot be opened as a file (a socket) is named for what it is.
+        struct stat st;
+        if (err != ENOENT && ::stat(f.hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            NotAFile(f.dosName, st.st_mode);
         if (err != ENOENT) SystemFailure(err, f.dosName);
         if (attempt > 0) FileFailure("File not found", f.dosName);
         // A kept folder listing named a file that has gone since: look again.
@@ -389,7 +393,6 @@ void OpenForWriting(DosFile& f, FileMode mode) {
     if (link && !exists) FatalError(f.dosName + " is a link to a file that cannot be found");
     if (mode == FileMode::New && (exists || link)) FileFailure("File already exists", f.dosName);
     if (!exists && err != ENOENT) SystemFailure(err, f.dosName, true);
-    if (exists && S_ISDIR(st.st_mode)) FileFailure("Path/File access error", f.dosName);
     if (exists && !S_ISREG(st.st_mode)) NotAFile(f.dosName, st.st_mode);
     if (exists) RefuseReadOnly(f.hostPath, st, f.dosName);
     f.writing = true;
