@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -362,8 +363,9 @@ void Write(DosFile& f, const std::string& bytes) {
     if (f.buffer.size() >= kWriteChunk) Flush(f);
 }
 
-void OpenForReading(DosFile& f) {
-    for (int attempt = 0;; ++attempt) {
+// lookAgain: a missing file may be a kept listing's mistake (a DOS name).
+void OpenForReading(DosFile& f, bool lookAgain = true) {
+    for (int attempt = lookAgain ? 0 : 1;; ++attempt) {
         f.fd = SysOpen(f.hostPath, O_RDONLY | O_NONBLOCK);
         if (f.fd >= 0) break;
         int err = errno;
@@ -728,21 +730,52 @@ bool NameTaken(const std::string& dosName) {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string SaveNewFile(const std::string& dosName, const std::string& bytes) {
-    // A failure ends nothing here: the screen it would have printed on is
-    // put back as it was.
+// Runs file work that would end the program on a failure, and gives the
+// message instead ("" when it succeeded).  The screen the message would have
+// been printed on is put back as it was.
+static std::string Reported(const std::string& name, const std::function<void()>& work) {
     auto shown = std::make_unique<ScreenState>(gScreen);   // (too large for a small stack)
     try {
-        DosFile file;
-        FileOpen(file, dosName, FileMode::New);
-        Write(file, bytes);
-        FileClose(file);
+        work();
         return "";
     } catch (const ProgramEnd& end) {
         gScreen = *shown;
         ++gScreen.version;
-        return end.message.empty() ? "Device I/O error: " + dosName : end.message;
+        return end.message.empty() ? "Device I/O error: " + name : end.message;
     }
+}
+
+std::string SaveNewFile(const std::string& dosName, const std::string& bytes) {
+    return Reported(dosName, [&] {
+        DosFile file;
+        FileOpen(file, dosName, FileMode::New);
+        Write(file, bytes);
+        FileClose(file);
+    });
+}
+
+std::string ReadHostFileWhole(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    return Reported(path, [&] {
+        DosFile file;
+        file.dosName = file.hostPath = path;
+        OpenForReading(file, false);
+        while (Peek(file) >= 0) {
+            bytes.append(file.buffer, file.at, std::string::npos);
+            file.at = file.buffer.size();
+        }
+        FileClose(file);
+    });
+}
+
+std::string ReplaceHostFile(const std::string& path, const std::string& bytes) {
+    return Reported(path, [&] {
+        DosFile file;
+        file.dosName = file.hostPath = path;
+        OpenForWriting(file, FileMode::Replace);
+        Write(file, bytes);
+        FileClose(file);
+    });
 }
 
 [[noreturn]] void FolderFailure(int err, const std::string& hostFolder) {

@@ -119,6 +119,13 @@ bool SameFile(const std::string& dosNameA, const std::string& dosNameB);
 // files the player asks for in passing (screenshots): a failure leaves
 // nothing behind and the game goes on.
 std::string SaveNewFile(const std::string& dosName, const std::string& bytes);
+// Files a tool names by their host paths (the puzzle maker's), under the
+// same rules and in the same words, the path shown as given: only a regular
+// file is read, never waited on; a file is written as a new one, synced and
+// renamed into place (Replace).  Each gives "" when done, else the one line
+// the failure would end the program with.
+std::string ReadHostFileWhole(const std::string& path, std::string& bytes);
+std::string ReplaceHostFile(const std::string& path, const std::string& bytes);
 // Whether anything at all (a file, a folder, a link, even a dangling one)
 // stands at the name.
 bool NameTaken(const std::string& dosName);

@@ -210,6 +210,33 @@ TEST_F(FaultFolder, EveryWriteOfALargeFileIsChecked) {
     EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
 }
 
+// A tool's file named by its host path (the puzzle maker's pack) is saved
+// by the same rules, and a failure comes back as the line it would end the
+// program with, naming the path as given.
+TEST_F(FaultFolder, AToolsFileIsReplacedByTheSameRules) {
+    std::string path = dir + "/PUZZLES/ALLPUZ.DAT";
+    std::string old = ReadHostFile(path);
+    for (const Fault& f : kSaveFaults) {
+        SCOPED_TRACE(std::string(f.message) + f.reason);
+        Restart();
+        FailFileOperation(f.op, 1, f.error);
+        std::string why = "unset";
+        EXPECT_EQ(0, RunHeadless([&] { why = ReplaceHostFile(path, "NEW\r\n"); }));
+        EXPECT_EQ(std::string(f.message) + ": " + path + f.reason, why);
+        EXPECT_EQ(old, ReadHostFile(path));
+        EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+    }
+    ClearFileFailures();
+    EXPECT_EQ("", ReplaceHostFile(path, "NEW\r\n"));
+    EXPECT_EQ("NEW\r\n", ReadHostFile(path));
+    std::string back;
+    EXPECT_EQ("", ReadHostFileWhole(path, back));
+    EXPECT_EQ("NEW\r\n", back);
+    FailFileOperation(FileOp::Read, 1, EIO);
+    EXPECT_EQ("Device I/O error: " + path + " (Input/output error)", ReadHostFileWhole(path, back));
+    EXPECT_EQ("File not found: " + dir + "/none.txt", ReadHostFileWhole(dir + "/none.txt", back));
+}
+
 // The DOS name of the folder that holds a file.
 std::string DosFolder(const std::string& rel) {
     size_t slash = rel.rfind('/');
