@@ -10,6 +10,8 @@
 
 #include "library/puzzle_format.h"
 #include "machine/files.h"
+#include "state/collection_state.h"
+#include "state/library_tables.h"
 #include "state/puzzle_record.h"
 #include "tools/qvmaker/rules.h"
 
