@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ namespace {
 
 std::string gRoot = ".";
 bool gFailBeforeRename = false;
+std::function<void(LockEvent)> gWatchLocks;
 bool gHostPaths = false;
 bool gUserNames = false;
 constexpr size_t kReadChunk = 16384;
@@ -93,6 +95,11 @@ bool SysWriteAll(int fd, const char* bytes, size_t count) {
         count -= static_cast<size_t>(n);
     }
     return true;
+}
+
+int SysLock(int fd, int how) {
+    if (Injected(FileOp::Lock)) return -1;
+    return ::flock(fd, how);
 }
 
 int SysSync(int fd) {
@@ -460,9 +467,12 @@ void FailFileOperation(FileOp op, int nth, int systemError) {
 
 void FailNextReplaceBeforeRename(bool fail) { gFailBeforeRename = fail; }
 
+void WatchFileLocks(std::function<void(LockEvent)> watch) { gWatchLocks = std::move(watch); }
+
 void ClearFileFailures() {
     for (Failure& f : gFailures) f = Failure{};
     gFailBeforeRename = false;
+    gWatchLocks = nullptr;
 }
 
 DosFile::~DosFile() {
@@ -517,7 +527,7 @@ void FileClose(DosFile& file) {
         bool wrote = file.writing;
         file.writing = false;
         if (err) SystemFailure(err, file.dosName);
-        if (wrote) HostFileFinished(file.hostPath, false);
+        if (wrote && (err = HostFileFinished(file.hostPath, false)) != 0) SystemFailure(err, file.dosName);
         return;
     }
     if (err) {
@@ -539,9 +549,9 @@ void FileClose(DosFile& file) {
     file.tempPath.clear();
     file.replace = file.newOnly = file.writing = false;
     FolderEntryAdded(file.hostPath);
-    HostFileFinished(file.hostPath, false);
     // The rename lasts only once the folder is on the disk too.
     if (SysSyncFolder(FolderOf(file.hostPath)) != 0) SystemFailure(errno, file.dosName);
+    if ((err = HostFileFinished(file.hostPath, false)) != 0) SystemFailure(err, file.dosName);
 }
 
 bool FileEof(DosFile& file) { return AtFileEnd(Peek(file)); }
@@ -687,7 +697,7 @@ void FileDelete(const std::string& dosName) {
     if (path.empty() || HostFolderExists(dosName)) FileFailure("File not found", dosName);
     if (::unlink(path.c_str()) != 0) SystemFailure(errno, dosName);
     FolderEntryRemoved(path);
-    HostFileFinished(path, true);
+    if (int err = HostFileFinished(path, true)) SystemFailure(err, dosName);
 }
 
 bool FileCanCreate(const std::string& dosName) {
@@ -723,6 +733,45 @@ void MakeFolder(const std::string& dosName) {
         if (::mkdir(path.c_str(), 0755) == 0) FolderEntryAdded(path);
         else if (errno != EEXIST) SystemFailure(errno, dosName, true);
     }
+}
+
+FileLock::~FileLock() { UnlockFile(*this); }
+
+void LockFile(FileLock& lock, const std::string& dosName) {
+    UnlockFile(lock);
+    std::string why;
+    std::string path = HostPath(dosName, true, &why);
+    if (path.empty()) FileFailure(why, dosName);
+    lock.hostPath = path;
+    lock.fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock.fd < 0 && errno != EACCES) SystemFailure(errno, dosName, true);
+    int r = lock.fd < 0 ? 0 : SysLock(lock.fd, LOCK_EX | LOCK_NB);
+    if (r != 0 && errno == EWOULDBLOCK) {
+        if (gWatchLocks) gWatchLocks(LockEvent::Busy);
+        do r = SysLock(lock.fd, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+    }
+    if (r != 0) {
+        int err = errno;
+        ::close(lock.fd);
+        lock.fd = -1;
+        // A file system that keeps no locks (some network ones) is used
+        // unlocked, as it was before locks.
+        if (err != ENOLCK && err != EOPNOTSUPP && err != EINVAL && err != ENOSYS) SystemFailure(err, dosName);
+    }
+    if (int err = HostFileLock(path, true)) {
+        UnlockFile(lock);
+        SystemFailure(err, dosName);
+    }
+    lock.held = true;
+    if (gWatchLocks) gWatchLocks(LockEvent::Held);
+}
+
+void UnlockFile(FileLock& lock) {
+    if (lock.held) HostFileLock(lock.hostPath, false);
+    lock.held = false;
+    if (lock.fd >= 0) ::close(lock.fd);   // which ends the lock
+    lock.fd = -1;
 }
 
 bool NameTaken(const std::string& dosName) {

@@ -119,6 +119,26 @@ bool SameFile(const std::string& dosNameA, const std::string& dosNameB);
 // files the player asks for in passing (screenshots): a failure leaves
 // nothing behind and the game goes on.
 std::string SaveNewFile(const std::string& dosName, const std::string& bytes);
+// An advisory lock for one file, held while a save reads what another run of
+// the game (another window, another of the page's tabs) may have written
+// since and writes the file anew: another run that takes the same lock waits
+// for this one to unlock.  The lock stands on the file's folder, which a
+// replacement leaves in place, and goes when unlocked, when its owner
+// unwinds, or when the program ends however it ends.  Where the file system
+// keeps no locks, the work goes on unlocked.  On the page, what another tab
+// stored under the name is taken in first.
+struct FileLock {
+    int fd = -1;              // the folder, locked
+    std::string hostPath;     // the file it is held for
+    bool held = false;
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+};
+void LockFile(FileLock& lock, const std::string& dosName);
+void UnlockFile(FileLock& lock);
+
 // Files a tool names by their host paths (the puzzle maker's), under the
 // same rules and in the same words, the path shown as given: only a regular
 // file is read, never waited on; a file is written as a new one, synced and

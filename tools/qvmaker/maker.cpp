@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "library/puzzle_format.h"
 #include "machine/files.h"
