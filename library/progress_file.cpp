@@ -119,6 +119,9 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
             UnreadableProgress(dosName, r, "should read \"" + puzzle + "|\" or \"" + puzzle + "|#\"");
         marks[r] = mark;
     }
+    // The lines after a Ctrl-Z would be gone after the next save.
+    if (long at = TextAfterFileEnd(file))
+        UnreadableProgress(dosName, static_cast<int>(at), "holds a Ctrl-Z (the end of a DOS text file) with more after it");
     FileClose(file);
 }
 

@@ -503,6 +503,7 @@ void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
     file.buffer.clear();
     file.at = 0;
     file.lineNo = 0;
+    file.endInLine = false;
     file.length = 0;
     bool reading = mode == FileMode::Input || mode == FileMode::BinaryInput;
     std::string why;
@@ -559,9 +560,13 @@ bool FileEof(DosFile& file) { return AtFileEnd(Peek(file)); }
 bool FileReadLine(DosFile& file, std::string& line) {
     line.clear();
     if (FileEof(file)) return false;
+    file.endInLine = false;
     for (;;) {
         int c = Peek(file);
-        if (AtFileEnd(c)) break;
+        if (AtFileEnd(c)) {
+            file.endInLine = true;
+            break;
+        }
         Skip(file);
         if (c == '\n') break;
         if (c == '\r') {
@@ -573,6 +578,16 @@ bool FileReadLine(DosFile& file, std::string& line) {
     }
     ++file.lineNo;
     return true;
+}
+
+long TextAfterFileEnd(DosFile& file) {
+    if (Peek(file) != 0x1A) return 0;
+    long line = file.endInLine ? file.lineNo : file.lineNo + 1;
+    for (int c = Peek(file); c >= 0; c = Peek(file)) {
+        if (c != 0x1A && c != ' ' && c != '\t' && c != '\r' && c != '\n') return line;
+        Skip(file);
+    }
+    return 0;
 }
 
 long FileLength(DosFile& file) {

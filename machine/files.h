@@ -33,6 +33,7 @@ struct DosFile {
     size_t at = 0;          // reading: the next byte of buffer
     bool atEnd = false;     // reading: the system reported the end
     long lineNo = 0;        // lines read so far
+    bool endInLine = false; // reading: the last line read ended at the end of the text, not a line end
     long length = 0;        // reading: the file's length when opened
     DosFile() = default;
     DosFile(const DosFile&) = delete;
@@ -84,6 +85,11 @@ void FileClose(DosFile& file);
 // ends a line).  Returns false when the file was already at its end.
 bool FileReadLine(DosFile& file, std::string& line);
 bool FileEof(DosFile& file);
+// A Ctrl-Z ends a DOS text file, and the reading stops there.  Once it has
+// stopped: the number of the line that holds the Ctrl-Z when anything but
+// blanks, line ends and more Ctrl-Z follows it (text that a rewrite of the
+// file would lose), else 0.
+long TextAfterFileEnd(DosFile& file);
 long FileLength(DosFile& file);
 
 // Free-format items, separated by commas or line ends.  A text item skips
