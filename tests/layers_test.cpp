@@ -1,7 +1,7 @@
-// The rooms of the tree and their layers: the README's architecture table says
-// which rooms each room may include, and every include of every room keeps to
-// it.  A room may use only rooms of lower layers, so no include runs upward and
-// no two rooms include each other.
+// The rooms of the tree and their layers: the architecture table of
+// docs/HACKING.md says which rooms each room may include, and every include of
+// every room keeps to it.  A room may use only rooms of lower layers, so no
+// include runs upward and no two rooms include each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,7 +145,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(Layers, EveryIncludeRunsDown) {
-    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "docs/HACKING.md").string()));
     for (const char* room : {"machine", "picture", "state", "render", "library", "screens", "play", "shell", "converter"})
         EXPECT_EQ(table.count(room), 1u) << room << " is missing from the architecture table";
     std::vector<std::string> faults = LayerFaults(QV_SOURCE_DIR, table);
@@ -180,7 +180,7 @@ TEST(Layers, EachFaultIsNamed) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name) << text;
     };
-    put("README.md",
+    put("docs/HACKING.md",
         "# T\n\n## Architecture\n\n| layer | room | uses | job |\n|---|---|---|---|\n"
         "| 1 | `machine/` | | platform |\n| 2 | `render/` | machine | drawing |\n"
         "| 3 | `library/` | render, screens | files |\n| 3 | `screens/` | render, library | menus |\n"
@@ -196,7 +196,7 @@ TEST(Layers, EachFaultIsNamed) {
     put("tests/helper.h", "#include \"play/board.h\"\n");
     put("docs/notes.txt", "no sources here\n");
 
-    LayerTable table = ReadLayerTable(ReadHostFile((root / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((root / "docs/HACKING.md").string()));
     EXPECT_EQ(table.size(), 5u);
     std::vector<std::string> faults = LayerFaults(root, table);
     std::sort(faults.begin(), faults.end());
