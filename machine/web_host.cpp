@@ -15,6 +15,7 @@
 #include <emscripten/stack.h>
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -230,9 +231,21 @@ double SteadySecs() { return emscripten_get_now() / 1000.0; }
 std::mutex& StderrLock() { return gStderrLock; }
 double RealSecondsSinceMidnight() { return JsSecondsSinceMidnight(); }
 
+// What keeps the page's storage from holding a file, as the window build
+// would say it of a disk: full, missing (a private window keeps nothing, as
+// a read-only disk), or failing.
+static int StoreError(int trouble) {
+    switch (trouble) {
+        case 0: return 0;
+        case 1: return ENOSPC;
+        case 2: return EROFS;
+        default: return EIO;
+    }
+}
+
 // A finished file goes on to the page's storage at once.
 int HostFileFinished(const std::string& hostPath, bool removed) {
-    return removed ? JsFileRemoved(hostPath.c_str()) : JsFileSaved(hostPath.c_str());
+    return StoreError(removed ? JsFileRemoved(hostPath.c_str()) : JsFileSaved(hostPath.c_str()));
 }
 
 int HostFileLock(const std::string& hostPath, bool lock) {
