@@ -203,8 +203,10 @@ std::set<std::string> Anchors(const std::string& text) {
 
 // Every link between the documents (and to the tree) names a file that is
 // there, and a heading of it when it names one, so moving a section cannot
-// leave a link behind; and every document is linked from the README.
-TEST(Documentation, TheDocumentsLinkToWhatIsThere) {
+// leave a link behind; every document is linked from the README; and every
+// path of the tree the documents name (`render/palette.h`) is there, in the
+// tree, as a program built from its source, or in the build.
+TEST(Documentation, TheDocumentsLinkAndNameWhatIsThere) {
     namespace fs = std::filesystem;
     const fs::path root = QV_SOURCE_DIR;
     std::string readme = ReadHostFile((root / "README.md").string());
@@ -213,6 +215,19 @@ TEST(Documentation, TheDocumentsLinkToWhatIsThere) {
         std::string text = ReadHostFile((root / name).string());
         if (name != "README.md") {
             EXPECT_NE(std::string::npos, readme.find("](" + name + ")")) << "the README does not link " << name;
+        }
+        for (size_t at = text.find('`'); at != std::string::npos; at = text.find('`', at + 1)) {
+            size_t end = text.find('`', at + 1);
+            if (end == std::string::npos) break;
+            std::string path = text.substr(at + 1, end - at - 1);
+            at = end;
+            size_t slash = path.find('/');
+            if (slash == std::string::npos || slash == 0 || path.find_first_of(" *<>{}$|") != std::string::npos ||
+                !fs::is_directory(root / path.substr(0, slash)) || path.rfind("build", 0) == 0)
+                continue;
+            EXPECT_TRUE(fs::exists(root / path) || fs::exists(root / (path + ".cpp")) ||
+                        fs::exists(fs::path(QV_BINARY_DIR) / path))
+                << "names " << path << ", which is not there";
         }
         std::vector<std::string> targets;
         for (size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2))
