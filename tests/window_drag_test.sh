@@ -3,7 +3,7 @@
 # is read from the game's own screenshot (F12), L, E and T are dragged across
 # with the left button held, and the word must be revealed on the board, the
 # rack left empty and the path wiped.  A click on the legend's SHUFFLE item
-# must then shuffle the circle.
+# must then shuffle the circle, and hiding the window must pause the puzzle.
 #
 #   window_drag_test.sh GAME-FOLDER
 set -euo pipefail
@@ -77,6 +77,32 @@ shot() {
   [ -z "${QUORVEL_SHOTS:-}" ] || cp "$png" "$QUORVEL_SHOTS/drag_$1.png"
 }
 
+# await_shot NAME MESSAGE CHECK...: shoots NAME until CHECK passes, a few
+# tries: F12 is taken as it arrives, which may be before the game has taken
+# the events sent before it.
+await_shot() {
+  local name=$1 message=$2
+  shift 2
+  for _ in 1 2 3 4 5; do
+    sleep 0.3
+    shot "$name"
+    "$@" 2>"$work/check.err" && return 0
+  done
+  fail "$message $(cat "$work/check.err")"
+}
+
+# Whether the board (or the circle) of two shots is the same or differs.
+same_region() {   # same_region board|circle SHOT-A SHOT-B same|differ
+  python3 - "$work" "$@" <<'PY'
+import sys
+work, part, a, b, how = sys.argv[1:]
+x0, y0, x1, y1 = (1, 1, 249, 175) if part == "board" else (250, 104, 319, 176)
+load = lambda n: open(f"{work}/{n}.rgb", "rb").read()
+cut = lambda px: [px[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3] for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)]
+sys.exit(0 if (cut(load(a)) == cut(load(b))) == (how == "same") else 1)
+PY
+}
+
 # The letters' looks from the rack: L, E, T and R typed, read, taken back.
 for k in l e t r; do key "$k"; done
 sleep 0.3
@@ -133,8 +159,6 @@ glide "$ex" "$ey" "$tx" "$ty"
 sleep 0.2
 shot dragging
 xdotool mouseup 1
-# The screenshot is taken as the key arrives, which may be before the game
-# has taken the release: a few tries.
 played() {
   python3 - "$work" <<'PY'
 import sys
@@ -154,12 +178,7 @@ if region(after, *rack) != region(before, *rack): problems.append("the rack is n
 if problems: sys.exit("; ".join(problems))
 PY
 }
-for try in 1 2 3 4 5; do
-  sleep 0.3
-  shot after
-  played 2>"$work/played.err" && break
-  [ "$try" -lt 5 ] || fail "the dragged word was not played: $(cat "$work/played.err")"
-done
+await_shot after "the dragged word was not played:" played
 
 # A click on SHUFFLE in the key legend (at 70,194 on the screen).
 read -r sx sy <<<"$(python3 -c "
@@ -168,18 +187,16 @@ pw, ph = (ww, ww * 3 // 4) if ww * 3 // 4 <= wh else (wh * 4 // 3, wh)
 print(round((ww - pw) // 2 + 70.5 * pw / 320), round((wh - ph) // 2 + 194.5 * ph / 200))")"
 sleep 1.1   # a shuffle in another second of the clock
 xdotool mousemove --window "$window" "$sx" "$sy" click 1
-for try in 1 2 3 4 5; do
-  sleep 0.3
-  shot shuffled
-  python3 - "$work" <<'PY' && break
-import sys
-load = lambda n: open(f"{sys.argv[1]}/{n}.rgb", "rb").read()
-a, b = load("after"), load("shuffled")
-cut = lambda px: [px[(y * 320 + x) * 3:(y * 320 + x) * 3 + 3] for y in range(104, 177) for x in range(250, 320)]
-sys.exit(0 if cut(a) != cut(b) else 1)
-PY
-  [ "$try" -lt 5 ] || fail "a click on SHUFFLE did not shuffle the circle"
-done
+await_shot shuffled "a click on SHUFFLE did not shuffle the circle" same_region circle after shuffled differ
+
+# The window hidden (unmapped, as a minimised window is) pauses the puzzle;
+# Esc goes back to it.
+xdotool windowunmap "$window"
+sleep 0.5
+xdotool windowmap "$window"
+await_shot hidden "hiding the window did not pause the puzzle" same_region board shuffled hidden differ
+key Escape
+await_shot back "Esc did not go back to the puzzle after the pause" same_region board shuffled back same
 
 key Escape
 sleep 0.3
@@ -189,4 +206,4 @@ status=0
 wait "$game" || status=$?
 game=""
 [ "$status" = 0 ] || fail "status $status"
-echo "a word dragged with the mouse was played; a click on SHUFFLE shuffled"
+echo "a word dragged with the mouse was played; a click on SHUFFLE shuffled; a hidden window paused"
