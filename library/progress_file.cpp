@@ -48,7 +48,7 @@ static void MakeSaveFolder() {
     if (HostFolderExists(".\\save")) return;
     if (NameTaken(".\\save"))
         FatalError(".\\save is not a folder: Quorvel keeps its progress files in a folder of that name. Move or "
-                   "rename what stands there, then start Quorvel again");
+                   "rename what stands there, in " + GameFolderPath() + ", then start Quorvel again");
     MakeFolder(".\\save");
 }
 
@@ -70,7 +70,8 @@ static void WriteProgressFile(const std::string& name, const std::string* entrie
 [[noreturn]] static void UnreadableProgress(const std::string& dosName, int line, const std::string& what) {
     FatalError(dosName + " cannot be read: line " + std::to_string(line) + " " + what +
                ". It needs a line for each puzzle of the collection, in its order, each the puzzle's name and"
-               " \"|\" (then \"#\" when completed). Put it right, or delete it to start the collection afresh.");
+               " \"|\" (then \"#\" when completed). Put it right, or delete it to start the collection afresh"
+               " (the game folder is " + GameFolderPath() + ").");
 }
 
 // Reads the progress file of a collection into marks 1..size, creating it with

@@ -449,6 +449,24 @@ void SetGameRoot(const std::string& hostFolder) {
 
 const std::string& GameRoot() { return gRoot; }
 
+std::string GameFolderPath() {
+    char* real = ::realpath(gRoot.c_str(), nullptr);
+    if (!real) return gRoot;
+    std::string path = real;
+    std::free(real);
+    return path;
+}
+
+std::string ProgramGameFolder() {
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "";
+    std::string folder = FolderOf(std::string(exe, static_cast<size_t>(n)));
+    struct stat st;
+    if (::stat((folder + "/PUZZLES").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    return folder;
+}
+
 void FailFileOperation(FileOp op, int nth, int systemError) {
     gFailures[static_cast<int>(op)] = Failure{nth, systemError};
 }

@@ -56,6 +56,13 @@ void AllowHostPaths(bool allow);
 void TakeUserNames(bool take);
 bool TakingUserNames();
 const std::string& GameRoot();
+// The game folder as an absolute path, for messages that tell the player
+// where their files are.
+std::string GameFolderPath();
+// The folder of the running program when it holds the game's data (a built
+// game directory, build/game in a source tree); "" when it does not (the
+// installed game, whose launcher chooses the folder) or cannot be known.
+std::string ProgramGameFolder();
 
 // Host path for a DOS name.  forCreate: the last part may be missing (it is
 // then spelt as given); a missing folder is still an error.  Returns "" when

@@ -17,6 +17,8 @@
 // false without a display.
 bool HostOpen(const char* title, bool withSound);
 void HostClose();
+// The icon of windows opened from now on (see ProgramSetup).
+void HostSetWindowIcon(const uint32_t* argb, int size);
 // Handles window and keyboard events, queueing keys.  With waitMs it first
 // waits that long at most for an event.
 void HostPumpEvents(int waitMs);

@@ -74,12 +74,23 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     gMachine.stackBase = &base;
     gMachine.headless = false;
     gSetup = setup;
+    if (argc == 2) {
+        std::string word = argv[1];
+        const std::string* text = word == "--help" || word == "-h" ? &setup.usage
+                                  : word == "--version"            ? &setup.version
+                                                                   : nullptr;
+        if (text && !text->empty()) {
+            std::fputs(text->c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
     std::string cl;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) cl += ' ';
         cl += argv[i];
     }
     gMachine.commandLine = cl;
+    HostSetWindowIcon(setup.windowIcon, setup.windowIconSize);
     OpenTextScreen();
     if (setup.needsDisplay && !DisplayAvailable()) {
         std::fprintf(stderr, "no display available\n");
@@ -87,17 +98,18 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     }
     int status = 0;
     std::string message;
-    bool closed = false;
+    bool closed = false, noteOnly = false;
     try {
         entry();
     } catch (const ProgramEnd& e) {
         status = e.status;
         message = e.message;
         closed = e.windowClosed;
+        noteOnly = e.noteOnly;
     }
     // After an error in graphics mode the screen's text is not the program's
     // last word: only the error goes out.
-    bool textShown = !closed && (gScreen.textMode || message.empty());
+    bool textShown = !closed && (gScreen.textMode || message.empty() || noteOnly);
     CaptureFinalText();
     const std::vector<std::string>& finalText = setup.keepsTrailingBlanks ? gMachine.finalTextExact : gMachine.finalText;
     // The program's last words go out before the window closes, so that

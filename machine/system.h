@@ -1,6 +1,7 @@
 // The rest of what the programs ask of the system: the command line, the
 // free-memory figures, the window and the program's run.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ struct ProgramSetup {
     bool keepsLastScreen = false;   // the last screen stays in the window until a key
     bool usesSound = false;         // plays tunes on the audio device
     bool keepsTrailingBlanks = false;  // the final text goes out exactly as printed
+    // What --help (or -h) and --version print on standard output, the only
+    // word on the command line, before anything else happens (exit status 0).
+    std::string usage;
+    std::string version;
+    // The window's icon: windowIconSize x windowIconSize ARGB pixels, rows top
+    // to bottom (none when null).
+    const uint32_t* windowIcon = nullptr;
+    int windowIconSize = 0;
 };
 // Set to skip the wait on the last screen (for scripts).
 constexpr const char* kNoFinalWaitVariable = "QUORVEL_NO_FINAL_WAIT";

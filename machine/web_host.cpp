@@ -130,6 +130,8 @@ bool HostOpen(const char* title, bool withSound) {
 }
 
 // The program has ended: the page starts it again.
+void HostSetWindowIcon(const uint32_t* argb, int size) {}   // the page has its own icons
+
 void HostClose() {
     if (!gOpen) return;
     HostStopAudio();

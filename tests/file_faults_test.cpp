@@ -510,8 +510,8 @@ TEST_F(FaultFolder, SettingsNumbersAreDecimalOnly) {
             EXPECT_EQ(1, gSettings.CGAMode);
         } else {
             EXPECT_EQ(1, status);
-            EXPECT_EQ("QUORVEL.CFG cannot be read: " + c.message +
-                          ". Delete QUORVEL.CFG and start Quorvel again to run the quick setup.",
+            EXPECT_EQ("QUORVEL.CFG cannot be read: " + c.message + ". Delete QUORVEL.CFG in " +
+                          std::filesystem::canonical(dir).string() + " and start Quorvel again to run the quick setup.",
                       LastEndMessage());
         }
     }

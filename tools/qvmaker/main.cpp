@@ -18,7 +18,7 @@ const char* const kUsage =
     "                    [--keys-only] [--game DIR] [word-list options]\n"
     "       qvmaker check [--game DIR] [--no-words] [word-list options] FILE-OR-FOLDER...\n"
     "       qvmaker words [word-list options] KEY...\n"
-    "       qvmaker --help\n"
+    "       qvmaker --help | -h | --version\n"
     "\n"
     "make     writes a new pack (both index files, the collections and the puzzles)\n"
     "         into FOLDER, which must hold no puzzle files yet.  --plan names the\n"
@@ -253,6 +253,10 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "-h" || cmd == "help") {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (cmd == "--version") {
+        std::fputs("qvmaker (Quorvel) " QUORVEL_VERSION "\n", stdout);
         return 0;
     }
     for (int i = 2; i < argc; ++i)
