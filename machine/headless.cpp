@@ -222,12 +222,13 @@ void ResizeWindow(int, int) {}
 void Silent() {}
 void SilentTone(double, double, double) {}
 double Now() { return gNow; }
-void FileFinished(const std::string&, bool) {}
+int FileFinished(const std::string&, bool) { return 0; }
+int FileLock(const std::string&, bool) { return 0; }
 void ScreenKeysShown(const ScreenKeys&) {}   // screen_keys.cpp keeps what was told
 
 const Host kHeadlessHost = {
     Open, Close, SetWindowIcon, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
-    Silent, Silent, SilentTone, Silent, Now, Now, FileFinished, ScreenKeysShown, false,
+    Silent, Silent, SilentTone, Silent, Now, Now, FileFinished, FileLock, ScreenKeysShown, false,
 };
 
 }  // namespace

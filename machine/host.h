@@ -46,8 +46,14 @@ struct Host {
     double (*steadySecs)();            // a clock that only goes forward, in seconds
     double (*secondsSinceMidnight)();  // the time of day
     // The game has finished writing a file (closed it, or renamed it into
-    // place) or has removed one.
-    void (*fileFinished)(const std::string& hostPath, bool removed);
+    // place) or has removed one: 0 when the host has it, else the system
+    // error that kept it from being stored (the page's storage full or
+    // missing).
+    int (*fileFinished)(const std::string& hostPath, bool removed);
+    // A save that reads and rewrites a file is about to start (lock) or is
+    // over: the page holds its own lock for the name between its tabs and
+    // takes in what another tab stored.  0, or the system error.
+    int (*fileLock)(const std::string& hostPath, bool lock);
     // The keys the screen on view reads (screen_keys.h), each time they
     // change.  The window ignores them.  The web host hands them to the page
     // as one object, if the page has the hook:
@@ -88,10 +94,12 @@ void HostQueueTone(double freq, double soundSecs, double totalSecs);
 void HostClearAudio();
 double SteadySecs();
 double RealSecondsSinceMidnight();
-void HostFileFinished(const std::string& hostPath, bool removed);
+int HostFileFinished(const std::string& hostPath, bool removed);
 // Held while the sound system's own complaints are kept off standard error:
 // the program's writes there take it first.
 std::mutex& StderrLock();
+// A save that reads and rewrites a file is about to start (lock) or is over.
+int HostFileLock(const std::string& hostPath, bool lock);
 // The keys the screen on view reads (screen_keys.h), each time they change.
 void HostScreenKeys(const ScreenKeys& keys);
 

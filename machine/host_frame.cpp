@@ -96,7 +96,8 @@ void HostQueueTone(double freq, double soundSecs, double totalSecs) { Current().
 void HostClearAudio() { Current().clearAudio(); }
 double SteadySecs() { return Current().steadySecs(); }
 double RealSecondsSinceMidnight() { return Current().secondsSinceMidnight(); }
-void HostFileFinished(const std::string& hostPath, bool removed) { Current().fileFinished(hostPath, removed); }
+int HostFileFinished(const std::string& hostPath, bool removed) { return Current().fileFinished(hostPath, removed); }
+int HostFileLock(const std::string& hostPath, bool lock) { return Current().fileLock(hostPath, lock); }
 void HostScreenKeys(const ScreenKeys& keys) { Current().screenKeys(keys); }
 
 void HostQueueKey(const std::string& key) {

@@ -51,4 +51,5 @@ double NativeSteadySecs() {
 }
 
 // A file on the disk is where it belongs once written.
-void NativeFileFinished(const std::string& hostPath, bool removed) {}
+int NativeFileFinished(const std::string& hostPath, bool removed) { return 0; }
+int NativeFileLock(const std::string& hostPath, bool lock) { return 0; }   // the file system's lock is enough

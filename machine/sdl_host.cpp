@@ -650,7 +650,7 @@ void ScreenKeysShown(const ScreenKeys&) {}
 const Host kWindowHost = {
     Open, Close, SetWindowIcon, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
     WindowStartAudio, WindowStopAudio, WindowQueueTone, WindowClearAudio,
-    NativeSteadySecs, NativeSecondsSinceMidnight, NativeFileFinished, ScreenKeysShown, false,
+    NativeSteadySecs, NativeSecondsSinceMidnight, NativeFileFinished, NativeFileLock, ScreenKeysShown, false,
 };
 
 }  // namespace

@@ -9,4 +9,5 @@ void WindowQueueTone(double freq, double soundSecs, double totalSecs);
 void WindowClearAudio();
 double NativeSteadySecs();
 double NativeSecondsSinceMidnight();
-void NativeFileFinished(const std::string& hostPath, bool removed);
+int NativeFileFinished(const std::string& hostPath, bool removed);
+int NativeFileLock(const std::string& hostPath, bool lock);
