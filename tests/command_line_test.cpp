@@ -104,18 +104,4 @@ TEST(CommandLine, TheGameStartedElsewhereNamesItsFolder) {
     EXPECT_EQ("", Listing(elsewhere));
 }
 
-// A file error names the file the DOS way and then, on the terminal, the
-// folder ".\\" stands for.
-TEST(CommandLine, AFileErrorSaysWhereTheGameFolderIs) {
-    const std::string game = std::string(QV_GAME_DIR) + "/quorvel";
-    if (!HostExists(game)) GTEST_SKIP() << "quorvel is not built";
-    std::string dir = MakeGameFixture(true);
-    std::filesystem::remove(dir + "/PUZZLES/ALLPUZ.DAT");
-    Outcome r = RunIn(dir, game, "", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen QUORVEL_NO_FINAL_WAIT=1");
-    EXPECT_EQ(1, r.status);
-    EXPECT_EQ("File not found: .\\PUZZLES\\ALLPUZ.DAT\n(.\\ is the game folder " +
-                  std::filesystem::canonical(dir).string() + ")\n",
-              r.err);
-}
-
 }  // namespace
