@@ -155,6 +155,7 @@ ScreenChoice CollectionsScreen() {
         TapAreas areas;
         for (int16_t slot = 1; slot <= v.last - v.first + 1; ++slot)
             areas.push_back(ItemArea(CardX(slot) - 4, CardY(slot) - 4, CardX(slot) + 75, CardY(slot) + 55, slot));
+        if (v.pages > 1) AddPageTaps(areas, 62, 162);
         AddListKeys(areas, true, v.pages > 1, "Back");
         int16_t tapped = 0;
         std::string k = WaitKey(areas, &tapped);

@@ -180,6 +180,7 @@ ScreenChoice FreePlayBrowser() {
         TapAreas areas;
         for (int16_t slot = 1; slot <= cards; ++slot)
             areas.push_back(ItemArea(CardX(slot), CardY(slot), CardX(slot) + kCardW - 1, CardY(slot) + kCardH - 1, slot));
+        if (b.pages > 1) AddPageTaps(areas, b.plain ? 66 : 68, b.plain ? 170 : 168);
         AddListKeys(areas, true, b.pages > 1, "Back");
         int16_t tapped = 0;
         const std::string key = WaitKey(areas, &tapped);
