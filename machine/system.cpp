@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine/files.h"
 #include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/program_end.h"
@@ -121,6 +122,16 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     bool holdScreen = !closed && setup.keepsLastScreen && gMachine.windowOpen && !FinalWaitSkipped();
     if (!holdScreen) HostStopAudio();
     WriteFinalText(stdout, stderr, finalText, textShown, message);
+    // A message that names a file the DOS way (".\\save\\BLUE.PRR") says
+    // where ".\\" is, unless it names the folder itself.
+    if (setup.namesGameFolder && !noteOnly && message.find(".\\") != std::string::npos) {
+        std::string folder = GameFolderPath();
+        if (message.find(folder) == std::string::npos) {
+            std::lock_guard<std::mutex> hold(StderrLock());
+            std::fprintf(stderr, "(.\\ is the game folder %s)\n", folder.c_str());
+            std::fflush(stderr);
+        }
+    }
     if (holdScreen) {
         try {
             HostHoldLastScreen();

@@ -19,6 +19,7 @@ struct ProgramSetup {
     bool keepsLastScreen = false;   // the last screen stays in the window until a key
     bool usesSound = false;         // plays tunes on the audio device
     bool keepsTrailingBlanks = false;  // the final text goes out exactly as printed
+    bool namesGameFolder = false;   // an error naming a file (".\\...") is followed by where ".\\" is
     // What --help (or -h) and --version print on standard output, the only
     // word on the command line, before anything else happens (exit status 0).
     std::string usage;
