@@ -19,6 +19,7 @@ struct ProgramSetup {
     bool keepsLastScreen = false;   // the last screen stays in the window until a key
     bool usesSound = false;         // plays tunes on the audio device
     bool keepsTrailingBlanks = false;  // the final text goes out exactly as printed
+    bool namesGameFolder = false;   // an error naming a file (".\\...") is followed by where ".\\" is
     // What --help (or -h) and --version print on standard output, the only
     // word on the command line, before anything else happens (exit status 0).
     std::string usage;
@@ -39,8 +40,8 @@ constexpr const char* kNoFinalWaitVariable = "QUORVEL_NO_FINAL_WAIT";
 // program without writing the screen.  Returns the exit status.
 int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup);
 // Writes the final text screen's lines (when textShown) to `out` and the
-// error message, if any, to `err`; a terminal that shows both streams gets an
-// error already among the lines only once.
+// error message, if any, to `err`; where both go to one terminal, pipe or
+// file, an error already among the lines goes out only once.
 void WriteFinalText(std::FILE* out, std::FILE* err, const std::vector<std::string>& lines, bool textShown,
                     const std::string& message);
 // Whether a window could be opened (used by tools that can do without one).

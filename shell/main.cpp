@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     setup.needsDisplay = true;
     setup.keepsLastScreen = true;
     setup.usesSound = true;
+    setup.namesGameFolder = true;
     setup.usage =
         "usage: quorvel [/T]\n"
         "       quorvel --help | -h | --version\n"

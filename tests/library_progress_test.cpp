@@ -110,6 +110,10 @@ TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
         {"cut inside a line", {"B1|#", "B"}, "line 2 names \"B\" where the collection has \"B2\""},
         {"a blank line inside", {"B1|#", "", "B3|"}, "line 2 is blank"},
         {"a longer collection's file", {"B1|#", "B2|#", "B3|", "B4|#"}, "line 4 is past the collection's 3 puzzles"},
+        // A Ctrl-Z ends a DOS text file: what follows one would be dropped.
+        {"a Ctrl-Z before a line", {"B1|#", "\x1A" "B2|#", "B3|#"}, "line 2 holds a Ctrl-Z (the end of a DOS text file)"},
+        {"a Ctrl-Z inside a line", {"B1|#", "B2|\x1A#", "B3|"}, "line 2 holds a Ctrl-Z (the end of a DOS text file)"},
+        {"a Ctrl-Z inside the last line", {"B1|#", "B2|", "B\x1A" "3|"}, "line 3 names \"B\" where the collection has \"B3\""},
     };
     for (const auto& c : cases) {
         for (int browse = 0; browse < 2; ++browse) {
@@ -132,7 +136,9 @@ TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
 // the next save writes a line for every puzzle.
 TEST_F(ProgressFiles, ACollectionThatGainsPuzzlesKeepsItsMarks) {
     Write("PUZZLES/BLUE.qvc", {"Blue|Quorvel Team|", "B1||", "B2||", "B3||", "B4||", "B5||"});
-    const std::vector<std::vector<std::string>> files = {{"B1|#", "B2|#", "B3|"}, {"B1|#", "B2|#", "B3|", "", " "}};
+    // (The Ctrl-Z an editor of DOS ends a file with is the end of it.)
+    const std::vector<std::vector<std::string>> files = {
+        {"B1|#", "B2|#", "B3|"}, {"B1|#", "B2|#", "B3|", "", " "}, {"B1|#", "B2|#", "B3|", "\x1A"}};
     for (const auto& lines : files) {
         for (int browse = 0; browse < 2; ++browse) {
             SCOPED_TRACE(std::to_string(lines.size()) + (browse ? " lines (browse)" : " lines"));

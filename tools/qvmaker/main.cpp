@@ -139,19 +139,19 @@ std::string ParseArgs(int argc, char** argv, Args& a) {
 }
 
 bool LoadWords(const Args& a, WordLists& lists, WordIndex& index) {
-    if (!ReadWordList(a.neverAccepted, lists.neverAccepted)) {
-        std::fprintf(stderr, "qvmaker: cannot read the never-accepted list \"%s\"\n", a.neverAccepted.c_str());
-        return false;
-    }
-    if (!ReadWordList(a.neverOnBoard, lists.neverOnBoard)) {
-        std::fprintf(stderr, "qvmaker: cannot read the never-on-board list \"%s\"\n", a.neverOnBoard.c_str());
-        return false;
-    }
-    if (!ReadWordList(a.sensitiveKeys, lists.sensitiveKeys)) {
-        std::fprintf(stderr, "qvmaker: cannot read the sensitive-keys list \"%s\"\n", a.sensitiveKeys.c_str());
-        return false;
-    }
     std::string why;
+    if (!ReadWordList(a.neverAccepted, lists.neverAccepted, &why)) {
+        std::fprintf(stderr, "qvmaker: cannot read the never-accepted list: %s\n", why.c_str());
+        return false;
+    }
+    if (!ReadWordList(a.neverOnBoard, lists.neverOnBoard, &why)) {
+        std::fprintf(stderr, "qvmaker: cannot read the never-on-board list: %s\n", why.c_str());
+        return false;
+    }
+    if (!ReadWordList(a.sensitiveKeys, lists.sensitiveKeys, &why)) {
+        std::fprintf(stderr, "qvmaker: cannot read the sensitive-keys list: %s\n", why.c_str());
+        return false;
+    }
     if (!LoadWordIndex(a.scowl, lists, index, why)) {
         std::fprintf(stderr, "qvmaker: %s\n", why.c_str());
         return false;
