@@ -8,13 +8,15 @@
 #include "play/play_puzzle.h"
 #include "play/submit.h"
 #include "render/assets.h"
+#include "shell/game_reset.h"
+#include "state/library_tables.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
 #include "state/settings.h"
 
 static void StartGameMachine() {
     StartHeadless(QV_GAME_DIR);
-    gSettings = Settings();
+    ResetGameState();
     CreateAssetBlocks();
     CreatePlayBlocks();
     LoadGlyphSets();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "machine/case_and_blanks.h"
 #include "machine/files.h"
 #include "machine/image_block.h"
 #include "machine/keyboard.h"
@@ -55,6 +56,16 @@ std::string Num(float value) { return TrimBlanks(NumText(value)); }
 void PrintUsage() {
     for (const char* line : kUsage) PrintText(line, true);
 }
+
+}  // namespace
+
+std::string TindrelUsage() {
+    std::string text;
+    for (const char* line : kUsage) text += std::string(line) + "\n";
+    return text;
+}
+
+namespace {
 
 // No bitmap tindrel can draw comes near this size: one of up to 320x200
 // pixels, with the largest header, a full palette and its pixels run-length

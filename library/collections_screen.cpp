@@ -4,14 +4,18 @@
 #include "library/collection_common.h"
 #include "library/collection_screens.h"
 #include "library/progress_file.h"
+#include "machine/case_and_blanks.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "picture/picture_file.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/ceil_div.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
+#include "state/library_tables.h"
 #include "state/settings.h"
 
 namespace {
@@ -137,7 +141,7 @@ void TurnTo(CollectionsView& v, int16_t page) {
 
 }  // namespace
 
-void CollectionsScreen() {
+ScreenChoice CollectionsScreen() {
     FillBox(0, 40, 319, 199, 0);
     if (gSettings.FancyColorsOff == 1) {
         Locate(5, 20);
@@ -148,15 +152,16 @@ void CollectionsScreen() {
     CollectionsView v;
     DrawPage(v);
     for (;;) {
-        std::string k = WaitKey();
-        if (k == "\x1b") {
-            gCollection.CollectionName = "";
-            return;
-        }
-        if (k == "\r") {
-            gCollection.CollectionName = gLibrary.CollectionFiles[v.first + v.selected - 1];
-            return;
-        }
+        TapAreas areas;
+        for (int16_t slot = 1; slot <= v.last - v.first + 1; ++slot)
+            areas.push_back(ItemArea(CardX(slot) - 4, CardY(slot) - 4, CardX(slot) + 75, CardY(slot) + 55, slot));
+        if (v.pages > 1) AddPageTaps(areas, 62, 162);
+        AddListKeys(areas, true, v.pages > 1, "Back");
+        int16_t tapped = 0;
+        std::string k = WaitKey(areas, &tapped);
+        if (tapped) MoveTo(v, tapped);   // a tap moves to its card and chooses it
+        if (k == "\x1b") return WentBack();
+        if (k == "\r") return ChoseEntry(static_cast<int16_t>(v.first + v.selected - 1));
         if (k == ExtKey(kScanUp) && v.selected > 3) MoveTo(v, v.selected - 3);
         else if (k == ExtKey(kScanDown) && v.first + v.selected + 1 < v.last) MoveTo(v, v.selected + 3);
         else if (k == ExtKey(kScanLeft) && v.selected > 1) MoveTo(v, v.selected - 1);

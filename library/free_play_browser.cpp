@@ -9,10 +9,11 @@
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
-#include "render/helpers.h"
+#include "render/ceil_div.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
 #include "state/fields.h"
-#include "state/puzzle_record.h"
+#include "state/library_tables.h"
 #include "state/settings.h"
 
 namespace {
@@ -155,7 +156,7 @@ void Move(Browser& b, int16_t to) {
 
 }  // namespace
 
-int16_t FreePlayBrowser() {
+ScreenChoice FreePlayBrowser() {
     Browser b;
     b.plain = gSettings.FancyColorsOff == 1;
     const std::string heart(1, '\x03'), title = "Free Play!";
@@ -175,10 +176,17 @@ int16_t FreePlayBrowser() {
     DrawPage(b);
 
     for (;;) {
-        const std::string key = WaitKey();
         const int16_t cards = static_cast<int16_t>(b.last - b.first + 1);
-        if (key == "\r") return static_cast<int16_t>(b.first - 1 + b.slot);
-        if (key == "\x1b") return -1;
+        TapAreas areas;
+        for (int16_t slot = 1; slot <= cards; ++slot)
+            areas.push_back(ItemArea(CardX(slot), CardY(slot), CardX(slot) + kCardW - 1, CardY(slot) + kCardH - 1, slot));
+        if (b.pages > 1) AddPageTaps(areas, b.plain ? 66 : 68, b.plain ? 170 : 168);
+        AddListKeys(areas, true, b.pages > 1, "Back");
+        int16_t tapped = 0;
+        const std::string key = WaitKey(areas, &tapped);
+        if (tapped) Move(b, tapped);   // a tap moves to its card and chooses it
+        if (key == "\r") return ChoseEntry(static_cast<int16_t>(b.first - 1 + b.slot));
+        if (key == "\x1b") return WentBack();
         if (key.size() != 2 || key[0] != '\0') continue;
         const int scan = static_cast<unsigned char>(key[1]);
         if (scan == kScanUp && b.slot > 3) Move(b, static_cast<int16_t>(b.slot - 3));

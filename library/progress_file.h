@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "state/puzzle_record.h"
-
 // The collection being played and its progress file (created when missing).
 void LoadCollection(const std::string& name);
 // Collection `index` of CollectionFiles into the browse lists; reuses the
 // lists when they already hold it and no progress was saved since.
 void LoadBrowseCollection(int16_t index);
 // Rewrites the progress file of CollectionName from CollectionPuzzles and
-// ProgressMarks; the old file stays whole until the new one is complete.
+// ProgressMarks, with the marks another run of the game has saved since
+// added to ProgressMarks first (under the file's lock: marks only grow); the
+// old file stays whole until the new one is complete.
 void SaveProgress();

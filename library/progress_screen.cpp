@@ -6,12 +6,15 @@
 #include "library/collection_screens.h"
 #include "library/progress_file.h"
 #include "library/puzzle_data.h"
+#include "machine/case_and_blanks.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/ceil_div.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
 #include "state/settings.h"
 
@@ -227,9 +230,15 @@ void TurnTo(ProgressView& v, int16_t page, int16_t slot) {
     DrawPage(v);
 }
 
+// Whether the arrows may move on from puzzle n: it is done, or the next is.
+bool NextOpen(int16_t n) {
+    const CollectionState& c = gCollection;
+    return c.ProgressMarks[n] == "#" || (n < c.CollectionSize && c.ProgressMarks[n + 1] == "#");
+}
+
 }  // namespace
 
-void ProgressScreen() {
+ScreenChoice ProgressScreen() {
     CollectionState& c = gCollection;
     FillBox(0, 40, 319, 199, 0);
     Locate(5, 20);
@@ -253,22 +262,31 @@ void ProgressScreen() {
     v.pages = CeilDiv(c.CollectionSize, kCardsPerPage);
     DrawPage(v);
     for (;;) {
-        std::string k = UpperCase(WaitKey());
+        TapAreas areas;
+        for (int16_t slot = 0; slot <= v.last - v.first; ++slot)
+            areas.push_back(ItemArea(CardX(slot), kCardY, CardX(slot) + 68, kCardY + 88, static_cast<int16_t>(slot + 1)));
+        AddListKeys(areas, true, false, "Back");
+        int16_t tapped = 0;
+        std::string k = UpperCase(WaitKey(areas, &tapped));
+        if (tapped) {
+            // A tap moves to its card and chooses it when the arrows could
+            // reach it (an open or done puzzle); a locked card stays locked.
+            int16_t to = static_cast<int16_t>(tapped - 1);
+            bool reachable = true;
+            for (int16_t s = v.slot; s < to; ++s) reachable = reachable && NextOpen(static_cast<int16_t>(v.first + s));
+            if (!reachable) continue;
+            if (to != v.slot) MoveTo(v, to);
+        }
         int16_t n = static_cast<int16_t>(v.first + v.slot);
         if (k == "\r") {
             const std::string& entry = c.CollectionPuzzles[n];
             std::string message = LineField(entry, 3);
             if (!message.empty() && gSettings.PrePuzzleMessages == 1) PrePuzzleMessage(message);
-            c.ProgressChoice = n;
-            return;
+            return ChoseEntry(n);
         }
-        if (k == "\x1b") {
-            c.ProgressChoice = -2;
-            return;
-        }
+        if (k == "\x1b") return WentBack();
         if (k == ExtKey(kScanRight)) {
-            bool nextOpen = c.ProgressMarks[n] == "#" || (n < c.CollectionSize && c.ProgressMarks[n + 1] == "#");
-            if (!nextOpen) continue;
+            if (!NextOpen(n)) continue;
             if (n == v.last) {
                 if (v.page < v.pages) TurnTo(v, v.page + 1, 0);
             } else {

@@ -15,7 +15,9 @@
 #include <emscripten/stack.h>
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -38,6 +40,13 @@ EM_JS(int, JsNextKey, (), { return Module.quorvel.nextKey(); });
 EM_JS(void, JsShow, (const uint8_t* rgba, int w, int h, const uint32_t* rgb), {
     Module.quorvel.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, HEAPU32.slice(rgb >> 2, (rgb >> 2) + 4));
 });
+EM_JS(void, JsScreenKeys, (const char* json), {
+    if (Module.quorvel.screenKeys) Module.quorvel.screenKeys(JSON.parse(UTF8ToString(json)));
+});
+EM_JS(int, JsHidden, (), {
+    const q = Module.quorvel;
+    return (q.hidden ? q.hidden() : document.hidden) ? 1 : 0;
+});
 EM_JS(void, JsStartAudio, (), { Module.quorvel.startAudio(); });
 EM_JS(void, JsStopAudio, (), { Module.quorvel.stopAudio(); });
 EM_JS(void, JsTone, (double freq, double soundSecs, double totalSecs, int background), {
@@ -48,14 +57,19 @@ EM_JS(double, JsSecondsSinceMidnight, (), {
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
-EM_ASYNC_JS(void, JsFileSaved, (const char* path), {
+EM_ASYNC_JS(int, JsFileSaved, (const char* path), {
     const name = UTF8ToString(path);
-    await Module.quorvel.fileSaved(name);
+    return await Module.quorvel.fileSaved(name);
 });
-EM_ASYNC_JS(void, JsFileRemoved, (const char* path), {
+EM_ASYNC_JS(int, JsFileRemoved, (const char* path), {
     const name = UTF8ToString(path);
-    await Module.quorvel.fileRemoved(name);
+    return await Module.quorvel.fileRemoved(name);
 });
+EM_ASYNC_JS(int, JsLockFile, (const char* path), {
+    const name = UTF8ToString(path);
+    return await Module.quorvel.lockFile(name);
+});
+EM_JS(void, JsUnlockFile, (const char* path), { Module.quorvel.unlockFile(UTF8ToString(path)); });
 // clang-format on
 
 namespace {
@@ -72,7 +86,31 @@ void QueueKey(int code) {
 }
 
 void TakeKeys() {
+    HostWindowHidden(JsHidden() != 0);
     for (int k = JsNextKey(); k >= 0; k = JsNextKey()) QueueKey(k);
+}
+
+// A key text's code for the page: the character, or 256 + the scan code.
+int KeyCode(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') return 256 + static_cast<unsigned char>(key[1]);
+    return key.empty() ? -1 : static_cast<unsigned char>(key[0]);
+}
+
+void AppendJsonText(std::string& out, const std::string& text) {
+    out += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 32 || c >= 127) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
 }
 
 // Hands over to the page for ms (0: just long enough for it to show the
@@ -98,6 +136,8 @@ bool HostOpen(const char* title, bool withSound) {
 }
 
 // The program has ended: the page starts it again.
+void HostSetWindowIcon(const uint32_t* argb, int size) {}   // the page has its own icons
+
 void HostClose() {
     if (!gOpen) return;
     HostStopAudio();
@@ -124,6 +164,26 @@ void HostHoldLastScreen() {
 }
 
 void HostResizeWindow(int w, int h) {}   // the page decides its size
+
+void HostScreenKeys(const ScreenKeys& keys) {
+    std::string json = "{\"actions\":[";
+    for (size_t i = 0; i < keys.actions.size(); ++i) {
+        if (i) json += ',';
+        json += "{\"code\":" + std::to_string(KeyCode(keys.actions[i].key)) + ",\"label\":";
+        AppendJsonText(json, keys.actions[i].label);
+        json += '}';
+    }
+    json += "],\"letters\":[";
+    for (size_t i = 0; i < keys.letters.size(); ++i) {
+        if (i) json += ',';
+        std::string text(1, keys.letters[i]);
+        json += "{\"code\":" + std::to_string(KeyCode(text)) + ",\"text\":";
+        AppendJsonText(json, text);
+        json += std::string(",\"used\":") + (i < keys.used.size() && keys.used[i] ? "true" : "false") + '}';
+    }
+    json += "]}";
+    JsScreenKeys(json.c_str());
+}
 
 bool HostDrawScreen() {
     if (!gOpen) return false;
@@ -173,10 +233,27 @@ double SteadySecs() { return emscripten_get_now() / 1000.0; }
 std::mutex& StderrLock() { return gStderrLock; }
 double RealSecondsSinceMidnight() { return JsSecondsSinceMidnight(); }
 
+// What keeps the page's storage from holding a file, as the window build
+// would say it of a disk: full, missing (a private window keeps nothing, as
+// a read-only disk), or failing.
+static int StoreError(int trouble) {
+    switch (trouble) {
+        case 0: return 0;
+        case 1: return ENOSPC;
+        case 2: return EROFS;
+        default: return EIO;
+    }
+}
+
 // A finished file goes on to the page's storage at once.
-void HostFileFinished(const std::string& hostPath, bool removed) {
-    if (removed) JsFileRemoved(hostPath.c_str());
-    else JsFileSaved(hostPath.c_str());
+int HostFileFinished(const std::string& hostPath, bool removed) {
+    return StoreError(removed ? JsFileRemoved(hostPath.c_str()) : JsFileSaved(hostPath.c_str()));
+}
+
+int HostFileLock(const std::string& hostPath, bool lock) {
+    if (lock) return JsLockFile(hostPath.c_str());
+    JsUnlockFile(hostPath.c_str());
+    return 0;
 }
 
 void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {

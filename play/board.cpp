@@ -3,7 +3,7 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/wait_key.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
 #include "state/trace_log.h"
@@ -54,7 +54,7 @@ void DrawPlayfield() {
         GetBlock(201, 183, 319, 197, gPlay.PanelSave);
     } else if (p.RackStyle == 2) {
         TraceLog("GET Transparent Rack area");
-        for (int k = 0; k <= 6; ++k) GetBlock(221 + 13 * k, 183, 232 + 13 * k, 197, gPlay.RackCellSave[k]);
+        for (int k = 0; k < kKeyLetters; ++k) GetBlock(221 + 13 * k, 183, 232 + 13 * k, 197, gPlay.RackCellSave[k]);
         GetBlock(213, 183, 319, 197, gPlay.PanelSave);
     }
 }

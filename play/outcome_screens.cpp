@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "library/progress_file.h"
+#include "machine/case_and_blanks.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
@@ -11,8 +11,11 @@
 #include "picture/picture_file.h"
 #include "play/limits.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/file_exists.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
@@ -90,8 +93,6 @@ void PuzzleCompleteScreen() {
 
     if (collection) {
         int16_t index = c.CollectionIndex;
-        bool indexOk = index >= 1 && index <= 256;
-        gPlay.FirstCompletion = indexOk && c.ProgressMarks[index].empty() ? 1 : 0;
         if (gPlay.FirstCompletion == 1 && FileExists(".\\assets\\lev.PIC") == 1) {
             EnlargePictureBuffer();
             LoadPicture(".\\assets\\lev.PIC", gAssets.pictureBuffer);
@@ -104,20 +105,13 @@ void PuzzleCompleteScreen() {
         DrawColorText(FitSmallText(title + " BY " + author, 20), 20, 3, 1, 0);
         Statistics();
         PrintAt(17, 9, "Uncommon Words:" + NumPrintText(p.UncommonFound) + "of" + NumPrintText(p.UncommonTotal));
-        if (indexOk) c.ProgressMarks[index] = "#";
-        if (index < c.CollectionSize) {
+        if (gPlay.CompleteOutcome == kCompleteInCollection) {
             std::string next = "NEXT PUZZLE:" + SplitField(2, "|", c.CollectionPuzzleHeaders[index + 1]);
             next = FitSmallText(next, 150);
             if (gSettings.FancyColorsOff == 1) DrawColorText(next, 150, 150, 1, 0);
             else DrawSmallText(next, 150, 150);
-            gPlay.CompleteOutcome = kCompleteInCollection;
-        } else {
-            gPlay.CompleteOutcome = kCompleteCollectionDone;
         }
         KeyCapLine();
-        // The completion is on the disk before the screen shows: closing the
-        // window on it keeps the mark.
-        SaveProgress();
         DropTypedAhead();
         WaitKey();
         return;
@@ -129,8 +123,7 @@ void PuzzleCompleteScreen() {
     PrintAt(17, 9, "Uncommon Words: 0 of 0");
     KeyCapLine();
     DropTypedAhead();
-    while (InKey().empty()) {
-    }
+    NextKey({AnyTap("\r", "Continue")});
 }
 
 void CollectionCompleteScreen() {

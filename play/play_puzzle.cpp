@@ -4,27 +4,33 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
-#include "library/progress_file.h"
+#include "library/puzzle_done.h"
 #include "library/puzzle_format.h"
+#include "machine/case_and_blanks.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/timer.h"
+#include "machine/visibility.h"
 #include "picture/picture_file.h"
 #include "play/board.h"
+#include "play/circle_touch.h"
 #include "play/letter_circle.h"
 #include "play/limits.h"
 #include "play/outcome_screens.h"
 #include "play/submit.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/file_exists.h"
 #include "render/hud_items.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
 #include "screens/help_screens.h"
 #include "screens/pause_screens.h"
 #include "screens/time_waster.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
@@ -161,6 +167,8 @@ void StartOfPlay() {
     s.StartPrompt = 1;
     PutResultIcon(1);
     s.Rack.clear();
+    ResetCircleTouch();
+    TakeWindowHidden();   // a window hidden before the puzzle began
     s.ElapsedSecs = 0;
     s.LastSecond = SecondsOfMinute();
     s.TimeLimitSecs = HasTimeLimit() ? LeadingInt16(gPuzzle.TimeLimitText) : 0;
@@ -218,8 +226,9 @@ Step Pause() {
         int idle = 0;
         std::string k;
         bool wasted = false;
+        ShowTapKeys(PauseTapAreas());
         for (;;) {
-            k = InKey();
+            k = InKeyOrTap(PauseTapAreas());
             int16_t now = SecondsOfMinute();
             if (now != remembered) {
                 ++idle;
@@ -299,9 +308,27 @@ void TypeKey(std::string k) {
     DrawRackLetter(static_cast<int16_t>(s.Rack.size()), static_cast<int16_t>(at == std::string::npos ? 0 : at + 1));
 }
 
+// Tells the host the play screen's keys and the circle's letters.
+void ShowPlayKeys() {
+    std::string letters;
+    std::vector<bool> used;
+    CircleLettersInOrder(letters, used);
+    ShowTapKeys(PlayTapAreas(), letters, used);
+}
+
 Step KeyStep() {
     PlayState& s = gPlay;
-    std::string k = InKey();
+    ShowPlayKeys();
+    if (TakeWindowHidden()) {
+        EndCircleSwipe();
+        return Pause();   // out of sight: the clock stops as for Esc
+    }
+    std::string k = CircleTouchKey();   // the keys a gesture asks for come first
+    if (k.empty()) {
+        k = InKey();
+        if (!k.empty()) EndCircleSwipe();
+        else k = CircleTouchKey();
+    }
     if (k == kEsc) return Pause();
     if (k == ExtKey(kScanF1)) {
         SaveScreen();
@@ -349,20 +376,24 @@ PlayOutcome Completed() {
     PlayState& s = gPlay;
     s.FinishSecs = s.ElapsedSecs;
     s.CompleteOutcome = kCompleteFreePlay;
+    if (gCollection.CollectionName.empty()) {
+        PuzzleCompleteScreen();
+        return PlayOutcome::Complete;
+    }
     // Whether the progress file was there before this completion was saved.
-    bool progressFileThere =
-        !gCollection.CollectionName.empty() && FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
-    // The screen saves the completion before it waits for its key, so that a
-    // run ended there (the window closed) keeps it.
+    bool progressFileThere = FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
+    PuzzleDone done = MarkPuzzleDone();
+    s.FirstCompletion = done.first ? 1 : 0;
+    s.CompleteOutcome = done.last ? kCompleteCollectionDone : kCompleteInCollection;
     PuzzleCompleteScreen();
-    if (s.CompleteOutcome == kCompleteInCollection) {
+    if (!done.last) {
         DrawBackdrop(1);
-    } else if (s.CompleteOutcome == kCompleteCollectionDone) {
+    } else {
         if (progressFileThere) CollectionCompleteScreen();
         // The collection-complete screen (a first completion only) ends with
         // the backdrop; without it the band above the progress screen would
         // still show the complete screen's heading, icon and title.
-        if (!progressFileThere || s.FirstCompletion != 1) DrawBackdrop(1);
+        if (!progressFileThere || !done.first) DrawBackdrop(1);
     }
     return PlayOutcome::Complete;
 }

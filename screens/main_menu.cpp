@@ -4,6 +4,7 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
 #include "state/settings.h"
 
 int16_t gMenuEntered = 0;
@@ -43,7 +44,7 @@ void TextEffect() {
 
 }  // namespace
 
-void MainMenu(int16_t& choice) {
+MenuChoice MainMenu() {
     if (gMenuEntered == 0) {
         gMenuEntered = 1;  // start-up's pictures are still on the screen
     } else {
@@ -60,7 +61,11 @@ void MainMenu(int16_t& choice) {
     }
     if (gSettings.FancyColorsOff == 0) TextEffect();
 
+    TapAreas areas;
+    for (int16_t i = 1; i <= 5; ++i) areas.push_back(RowArea(kItems[i - 1].row, i));
+    AddListKeys(areas, false, false, "");
     int16_t selection = 1;
+    bool chosen = false;
     for (;;) {
         FillBox(40, 50, 70, 182, 0);
         Locate(selection * 3 + 7, 9);
@@ -70,16 +75,20 @@ void MainMenu(int16_t& choice) {
         FillBox(45, y, 60, y + 15, item.squareColour);
         PutBlock(45, y, gAssets.iconImage[item.icon], item.iconMode);
 
-        std::string k;
-        while ((k = InKey()).empty()) {
+        if (chosen) return static_cast<MenuChoice>(selection);   // a tap moved here: it is chosen too
+        int16_t tapped = 0;
+        std::string k = NextKey(areas, &tapped);
+        if (tapped) {
+            selection = tapped;
+            chosen = true;
+            continue;
         }
         if (k == ExtKey(kScanUp)) {
             selection = selection == 1 ? 5 : selection - 1;
         } else if (k == ExtKey(kScanDown)) {
             selection = selection == 5 ? 1 : selection + 1;
         } else if (k == "\r") {
-            choice = selection;
-            return;
+            return static_cast<MenuChoice>(selection);
         }
     }
 }

@@ -10,12 +10,14 @@
 #include "library/collection_screens.h"
 #include "library/puzzle_data.h"
 #include "machine/headless.h"
-#include "machine/numform.h"
 #include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
+#include "shell/game_reset.h"
+#include "state/collection_state.h"
+#include "state/library_tables.h"
 #include "state/play_state.h"
 #include "state/settings.h"
 #include "tests/library_test_support.h"
@@ -50,11 +52,9 @@ protected:
     void SetUp() override {
         dir = MakeGameFixture(true);
         StartHeadless(dir);
-        gSettings = Settings();
+        ResetGameState();
         gSettings.FancyColorsOff = 0;
         gSettings.PrePuzzleMessages = 1;
-        gLibrary = LibraryTables{};
-        gCollection = CollectionState{};
         CreateAssetBlocks();
         LoadGlyphSets();
         OpenGraphics();

@@ -14,11 +14,12 @@
 #include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
 #include "screens/main_menu.h"
+#include "shell/game_reset.h"
 #include "state/fields.h"
-#include "state/puzzle_record.h"
+#include "state/library_tables.h"
 #include "state/settings.h"
 #include "tests/test_support.h"
 
@@ -125,7 +126,7 @@ std::string Num(int n) { return std::to_string(n); }
 class FreePlay : public ::testing::Test {
 protected:
     std::string dir;
-    int16_t result = 0;
+    int16_t result = 0;   // the puzzle chosen, or -1 for back
 
     void SetUp() override {
         dir = MakeGameFixture(true);
@@ -151,9 +152,8 @@ protected:
     // A fresh machine in the plain or coloured look; the keys are scripted next.
     void Start(bool plain) {
         StartHeadless(dir);
-        gSettings = Settings();
+        ResetGameState();
         gSettings.FancyColorsOff = plain ? 1 : 0;
-        gLibrary = LibraryTables();
         result = 0;
     }
 
@@ -169,7 +169,8 @@ protected:
             LoadPuzzleIndex();
             LoadPuzzleHeaders();
             if (before) before();
-            result = FreePlayBrowser();
+            ScreenChoice chosen = FreePlayBrowser();
+            result = chosen.back ? -1 : chosen.index;
         });
     }
 
@@ -543,9 +544,7 @@ TEST_F(FreePlay, NothingOfTheMenuStaysBehind) {
         ScriptKey(kEsc);
         gMenuEntered = 1;
         ASSERT_EQ(0, Run([] {
-            int16_t choice = 0;
-            MainMenu(choice);
-            ASSERT_EQ(2, choice);
+            ASSERT_EQ(MenuChoice::FreePlay, MainMenu());
         })) << LastEndMessage();
     }
 }

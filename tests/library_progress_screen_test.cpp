@@ -3,6 +3,7 @@
 #include "tests/collection_fixture.h"
 
 #include "machine/keyboard.h"
+#include "state/collection_state.h"
 
 namespace {
 
@@ -39,7 +40,12 @@ protected:
         for (int i = 1; i <= n; ++i) out.push_back({"P" + std::to_string(i)});
         return out;
     }
-    int Run() { return RunHeadless(ProgressScreen); }
+    ScreenChoice chosen;
+    int Run() {
+        return RunHeadless([this] { chosen = ProgressScreen(); });
+    }
+    // The puzzle chosen, or -1 for back.
+    int Chosen() const { return chosen.back ? -1 : chosen.index; }
 
     enum class Card { Locked, Open, Done };
     static Card CardState(int slot) {
@@ -83,7 +89,7 @@ TEST_F(ProgressScreenTest, ANewCollectionIsNotStartedWithOnlyTheFirstPuzzleOpen)
     ScriptCall([&] { EXPECT_EQ(0, Selected()); });
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ(1, gCollection.ProgressChoice);
+    EXPECT_EQ(1, Chosen());
     for (int i = 1; i <= 6; ++i) EXPECT_EQ("P" + std::to_string(i) + "|x|", gCollection.CollectionPuzzles[i]);
 }
 
@@ -120,7 +126,7 @@ TEST_F(ProgressScreenTest, TwoOfSixDoneShowThirtyThreePercentAndRightStopsAtTheO
         });
         ScriptKey(kEnter);
         EXPECT_EQ(0, Run()) << LastEndMessage();
-        EXPECT_EQ(3, gCollection.ProgressChoice);
+        EXPECT_EQ(3, Chosen());
     }
 }
 
@@ -158,7 +164,7 @@ TEST_F(ProgressScreenTest, CardsShowLimitsDifficultyAndWordCounts) {
     });
     ScriptKey(kEsc);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ(-2, gCollection.ProgressChoice);
+    EXPECT_TRUE(chosen.back);
 }
 
 TEST_F(ProgressScreenTest, RightAndLeftTurnThePages) {
@@ -184,7 +190,7 @@ TEST_F(ProgressScreenTest, RightAndLeftTurnThePages) {
     });
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ(4, gCollection.ProgressChoice);
+    EXPECT_EQ(4, Chosen());
 }
 
 TEST_F(ProgressScreenTest, AOnePuzzleCollectionKeepsTheMarkerAtTheLeft) {
@@ -197,7 +203,7 @@ TEST_F(ProgressScreenTest, AOnePuzzleCollectionKeepsTheMarkerAtTheLeft) {
     ScriptKey(kRight);
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ(1, gCollection.ProgressChoice);
+    EXPECT_EQ(1, Chosen());
 }
 
 TEST_F(ProgressScreenTest, OneDoneOfMoreThanAHundredIsStartedAtZeroPercent) {
@@ -259,7 +265,7 @@ TEST_F(ProgressScreenTest, MessagesShowUpToFourLinesBeforeThePuzzle) {
         });
         ScriptKeys("x");   // the key that ends the message
         EXPECT_EQ(0, Run()) << LastEndMessage();
-        EXPECT_EQ(1, gCollection.ProgressChoice);
+        EXPECT_EQ(1, Chosen());
     }
 }
 
@@ -285,9 +291,38 @@ TEST_F(ProgressScreenTest, NoMessageIsShownWhenThereIsNothingToShow) {
         fieldBuffer[3] = "A stale field";
         ScriptKey(kEnter);   // nothing more: a message waiting for a key would end the script
         EXPECT_EQ(0, Run()) << LastEndMessage();
-        EXPECT_EQ(1, gCollection.ProgressChoice);
+        EXPECT_EQ(1, Chosen());
         EXPECT_EQ(0, CountOf(85, 65, 235, 131, 2));
     }
 }
 
 }  // namespace
+
+// A tap on a card moves to it as Right and Left would, so onto an open or
+// done puzzle only, and chooses it; a tap on a locked card does nothing.
+TEST_F(ProgressScreenTest, ATapChoosesAnOpenOrDoneCardAndNeverALockedOne) {
+    struct Case {
+        std::vector<int> slots;   // the cards tapped, in turn
+        int chosen;               // -1: none (the run ends waiting)
+    } cases[] = {
+        {{2}, 3},      // the open one
+        {{0}, 1},      // a done one
+        {{3}, -1},     // locked: no move, no choice
+        {{3, 1}, 2},   // then a done one is still chosen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.slots));
+        MakeSet(Plain(6), {"#", "#", "", "", "", ""});
+        chosen = ScreenChoice();
+        int first = -1;
+        ScriptCall([&] { first = Selected(); });
+        for (int slot : c.slots) ScriptTap(CardX(slot) + 34, kCardY + 44);
+        ScriptWaitPolls(5);
+        if (c.chosen < 0) ScriptCall([&] { EXPECT_EQ(first, Selected()) << "no move"; });
+        int status = Run();
+        EXPECT_EQ(c.chosen < 0 ? kScriptEnded : 0, status) << LastEndMessage();
+        if (c.chosen > 0) {
+            EXPECT_EQ(c.chosen, Chosen());
+        }
+    }
+}

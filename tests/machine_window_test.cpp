@@ -6,16 +6,22 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "machine/headless.h"
+#include "machine/host.h"
 #include "machine/keyboard.h"
+#include "machine/pointer.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/system.h"
 #include "machine/timer.h"
-#include "render/helpers.h"
+#include "machine/visibility.h"
+#include "render/wait_key.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -116,6 +122,83 @@ TEST_F(RealWindow, AKeyEndsASleepAndStaysPending) {
     typist.join();
     EXPECT_LT(ms, 1000);
     EXPECT_EQ("s", InKey());
+}
+
+// The left mouse button and a finger reach the game as pointer events on its
+// 320x200 screen, through the window's scaling and the bars beside the 4:3
+// picture; other buttons, moves with no button down and the mouse events SDL
+// makes of a touch do not.  A minimised window is out of sight.
+TEST_F(RealWindow, MouseAndTouchBecomePointerEventsOnTheScreen) {
+    HostResizeWindow(1000, 600);   // the picture is 800x600, from x 100
+    // A mouse event (a button's or a move's) or a finger's.
+    auto mouse = [](Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT, Uint32 device = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion = SDL_MouseMotionEvent{type, 0, 0, device, 0, x, y, 0, 0};
+        } else {
+            e.button = SDL_MouseButtonEvent{type, 0, 0, device, which, 0, 1, 0, x, y};
+        }
+        SDL_PushEvent(&e);
+    };
+    auto button = mouse;
+    auto motion = [&](int x, int y) { mouse(SDL_MOUSEMOTION, x, y); };
+    auto finger = [](Uint32 type, float x, float y, SDL_FingerID id = 1) {
+        SDL_Event e{};
+        e.tfinger = SDL_TouchFingerEvent{type, 0, 0, id, x, y, 0, 0, 0, 0};
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+        std::vector<PointerEvent> events;
+    } cases[] = {
+        {"a click in the middle",
+         [&] { button(SDL_MOUSEBUTTONDOWN, 500, 300); button(SDL_MOUSEBUTTONUP, 500, 300); },
+         {{PointerKind::Press, 160, 100}, {PointerKind::Release, 160, 100}}},
+        {"a drag, and a move after the release",
+         [&] { button(SDL_MOUSEBUTTONDOWN, 103, 3); motion(897, 597); button(SDL_MOUSEBUTTONUP, 897, 597); motion(500, 300); },
+         {{PointerKind::Press, 1, 1}, {PointerKind::Move, 318, 199}, {PointerKind::Release, 318, 199}}},
+        {"on the bars, the nearest edge", [&] { button(SDL_MOUSEBUTTONDOWN, 20, 300); button(SDL_MOUSEBUTTONUP, 990, 300); },
+         {{PointerKind::Press, 0, 100}, {PointerKind::Release, 319, 100}}},
+        {"the right button", [&] { button(SDL_MOUSEBUTTONDOWN, 500, 300, SDL_BUTTON_RIGHT); }, {}},
+        {"a touch's own mouse events", [&] { button(SDL_MOUSEBUTTONDOWN, 500, 300, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID); }, {}},
+        {"a finger, and a second one left out",
+         [&] {
+             finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+             finger(SDL_FINGERDOWN, 0.2f, 0.2f, 2);
+             finger(SDL_FINGERMOTION, 0.6f, 0.25f);
+             finger(SDL_FINGERUP, 0.2f, 0.2f, 2);
+             finger(SDL_FINGERUP, 0.6f, 0.25f);
+         },
+         {{PointerKind::Press, 160, 100}, {PointerKind::Move, 200, 50}, {PointerKind::Release, 200, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropPointerEvents();
+        c.push();
+        HostPumpEvents(0);
+        std::vector<PointerEvent> got;
+        for (PointerEvent e; ReadPointer(e);) got.push_back(e);
+        ASSERT_EQ(c.events.size(), got.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(c.events[i].kind, got[i].kind) << i;
+            EXPECT_EQ(c.events[i].x, got[i].x) << i;
+            EXPECT_EQ(c.events[i].y, got[i].y) << i;
+        }
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&e);
+    HostPumpEvents(0);
+    EXPECT_TRUE(WindowHidden());
+    EXPECT_TRUE(TakeWindowHidden());
+    EXPECT_FALSE(TakeWindowHidden()) << "told once";
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&e);
+    HostPumpEvents(0);
+    EXPECT_FALSE(WindowHidden());
 }
 
 // The keyboard's buffer holds sixteen keys typed ahead; the rest are lost.
@@ -233,7 +316,8 @@ TEST_F(LastScreen, ClosingTheWindowMidwayWritesNothing) {
 }
 
 // The game itself: a game folder without its collection index ends with the
-// file services' message on standard error and status 1.
+// file services' message on standard error, then the folder ".\\" stands
+// for, and status 1.
 TEST_F(LastScreen, TheGameReportsAMissingIndexFile) {
     std::string game = std::string(QV_GAME_DIR) + "/quorvel";
     if (!HostExists(game)) GTEST_SKIP() << "quorvel is not built";
@@ -245,7 +329,9 @@ TEST_F(LastScreen, TheGameReportsAMissingIndexFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(1, WEXITSTATUS(status));
     EXPECT_EQ("", ReadHostFile(dir + "/out.txt"));
-    EXPECT_EQ("File not found: .\\PUZZLES\\ALLCOL.DAT\n", ReadHostFile(dir + "/err.txt"));
+    EXPECT_EQ("File not found: .\\PUZZLES\\ALLCOL.DAT\n(.\\ is the game folder " +
+                  std::filesystem::canonical(dir).string() + ")\n",
+              ReadHostFile(dir + "/err.txt"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "machine/case_and_blanks.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/image_block.h"
@@ -14,6 +15,7 @@
 #include "machine/screen.h"
 #include "picture/picture_file.h"
 #include "render/assets.h"
+#include "shell/game_reset.h"
 #include "tests/test_support.h"
 
 namespace renderfix {
@@ -68,6 +70,7 @@ protected:
     void SetUp() override {
         root = MakeGameRoot();
         StartHeadless(root);
+        ResetGameState();
         CreateAssetBlocks();
         WriteGlyphSets();
         LoadGlyphSets();

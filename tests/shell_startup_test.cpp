@@ -3,8 +3,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
+#include "machine/file_faults.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
@@ -13,9 +15,10 @@
 #include "machine/system.h"
 #include "screens/main_menu.h"
 #include "shell/exit_screen.h"
+#include "shell/game_reset.h"
 #include "shell/startup.h"
+#include "state/collection_state.h"
 #include "state/game_state.h"
-#include "state/puzzle_record.h"
 #include "state/settings.h"
 #include "state/trace_log.h"
 #include "tests/small_text_reader.h"
@@ -50,9 +53,7 @@ protected:
         dir = MakeGameFixture(withConfig);
         StartHeadless(dir);
         SetCommandLine(commandLine);
-        gGame = GameState();
-        gSettings = Settings();
-        gMenuEntered = 0;
+        ResetGameState();
         gCollection.CollectionName.clear();
     }
     int Run() { return RunHeadless(GameMain); }
@@ -129,8 +130,8 @@ TEST_F(Game, AFolderInTheSettingsFilesPlaceIsNamedBeforeAnyQuestion) {
     ::mkdir((dir + "/quorvel.cfg").c_str(), 0755);
     ScriptKeys(" yyyc");
     EXPECT_EQ(1, Run());
-    EXPECT_EQ("QUORVEL.CFG is a folder, not the settings file: move or rename that folder, then start Quorvel again "
-              "to run the quick setup",
+    EXPECT_EQ("QUORVEL.CFG is a folder, not the settings file: move or rename that folder in " +
+                  std::filesystem::canonical(dir).string() + ", then start Quorvel again to run the quick setup",
               LastEndMessage());
     std::string shown;
     for (int r = 1; r <= 25; ++r) shown += GridRow(r) + "\n";
@@ -148,6 +149,11 @@ TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
     EXPECT_EQ("e where quorvel is installed", GridRow(2));
     EXPECT_EQ((std::vector<std::string>{"ERROR: Please change directory to the one where quorvel is installed"}),
               FinalTextLines()) << "the wrapped line comes out whole";
+    // Where the game folder is goes to the terminal beside the screen (this
+    // test program's folder holds no game, as an installed game's does not).
+    EXPECT_EQ("Start the installed game with the command quorvel: it plays in your own game folder, "
+              "~/.local/share/quorvel",
+              LastEndMessage());
 }
 
 // A failing listing of the game's folder is a disk error, not a wrong folder.
@@ -224,6 +230,50 @@ TEST_F(Game, ATracedStartWritesItsLinesInOrder) {
     EXPECT_EQ("Starting Game Select", msgs[8]);
     EXPECT_EQ("12:00:00", ReadHostFile(dir + "/TRACE.TXT").substr(0, 8));
     EXPECT_EQ((std::vector<std::string>{"Thanks for playing Quorvel.."}), FinalTextLines());
+}
+
+// A second run in the same program, after the reset, plays as the first: the
+// menu's first-time pictures, the collections read afresh, the same trace.
+TEST_F(Game, ARunAfterTheResetPlaysAsTheFirst) {
+    Start(true, "/T");
+    struct Seen {
+        std::vector<uint8_t> menu, collections;
+        std::vector<std::string> trace;
+    };
+    auto play = [&] {
+        Seen seen;
+        auto shot = [](std::vector<uint8_t>& into) {
+            ScriptCall([&into] { into.assign(&gScreen.pixels[0][0], &gScreen.pixels[0][0] + kScreenW * kScreenH); });
+        };
+        ScriptWaitUntil([&] { return gMenuEntered == 1; });
+        ScriptWaitSecs(1);
+        shot(seen.menu);
+        ScriptKey(kEnter);   // the collections
+        ScriptWaitSecs(1);
+        shot(seen.collections);
+        ScriptKey(kEsc);
+        ScriptWaitSecs(1);
+        ScriptKey(kUp);
+        ScriptKey(kEnter);   // quit
+        EXPECT_EQ(0, Run());
+        seen.trace = TraceMessages();
+        std::filesystem::remove(dir + "/TRACE.TXT");
+        return seen;
+    };
+    Seen first = play();
+    StartHeadless(dir);
+    SetCommandLine("/T");
+    ResetGameState();
+    Seen second = play();
+    ASSERT_FALSE(first.collections.empty());
+    EXPECT_TRUE(first.menu == second.menu);
+    EXPECT_TRUE(first.collections == second.collections);
+    ASSERT_EQ(first.trace.size(), second.trace.size());
+    for (size_t i = 0; i < first.trace.size(); ++i) {
+        // The times and the free memory are the run's own.
+        bool own = first.trace[i].rfind("Splash Timer", 0) == 0 || first.trace[i].rfind("Array: ", 0) == 0;
+        EXPECT_TRUE(own || first.trace[i] == second.trace[i]) << first.trace[i] << " | " << second.trace[i];
+    }
 }
 
 TEST_F(Game, OnlyTheExactSwitchTurnsTracingOn) {
@@ -494,7 +544,7 @@ TEST(ExitScreenLines, SessionStatistics) {
             EXPECT_EQ(std::string(80 - c.rows[i].size(), ' '), row.substr(c.rows[i].size())) << c.secs << " row " << i;
         }
     }
-    gGame = GameState();
+    ResetGameState();
 }
 
 }  // namespace

@@ -25,8 +25,9 @@
 #include "play/play_puzzle.h"
 #include "play/submit.h"
 #include "render/assets.h"
+#include "shell/game_reset.h"
+#include "state/collection_state.h"
 #include "state/play_state.h"
-#include "state/puzzle_record.h"
 #include "state/settings.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +62,7 @@ bool ShootPlayScreen(const std::string& screenshot) {
         shot = true;
     });
     int status = RunHeadless([] {
-        gSettings = Settings();
+        ResetGameState();
         gSettings.SoundOn = 0;
         gCollection.CollectionName = "GARDEN";
         gCollection.CollectionInfo = "Garden Walks|Quorvel";
