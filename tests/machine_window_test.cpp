@@ -97,9 +97,10 @@ TEST_F(RealWindow, WaitKeyDropsOnlyAKeyAlreadyPending) {
     }
 }
 
-// A poll that finds nothing returns at once; repeated polls sleep, but a key
-// ends the sleep at once.
+// A poll after a change to the screen that finds nothing returns at once;
+// repeated polls sleep, but a key ends the sleep at once.
 TEST_F(RealWindow, RepeatedPollsSleepUntilAKey) {
+    SetPoint(0, 0, 1);
     EXPECT_EQ("", InKey());
     auto start = std::chrono::steady_clock::now();
     std::thread typist([] { After(30, [] { PushText("k"); }); });
@@ -177,7 +178,7 @@ TEST_F(RealWindow, MouseAndTouchBecomePointerEventsOnTheScreen) {
         SCOPED_TRACE(c.what);
         DropPointerEvents();
         c.push();
-        HostPumpEvents(0);
+        HostTakeEvents();
         std::vector<PointerEvent> got;
         for (PointerEvent e; ReadPointer(e);) got.push_back(e);
         ASSERT_EQ(c.events.size(), got.size());
@@ -191,13 +192,13 @@ TEST_F(RealWindow, MouseAndTouchBecomePointerEventsOnTheScreen) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_MINIMIZED;
     SDL_PushEvent(&e);
-    HostPumpEvents(0);
+    HostTakeEvents();
     EXPECT_TRUE(WindowHidden());
     EXPECT_TRUE(TakeWindowHidden());
     EXPECT_FALSE(TakeWindowHidden()) << "told once";
     e.window.event = SDL_WINDOWEVENT_RESTORED;
     SDL_PushEvent(&e);
-    HostPumpEvents(0);
+    HostTakeEvents();
     EXPECT_FALSE(WindowHidden());
 }
 

@@ -182,7 +182,9 @@ TEST(ShippedPuzzles, ShowEveryFeatureOfTheScreens) {
     EXPECT_EQ(racks, (std::set<int>{1, 2}));
     EXPECT_EQ(styles, (std::set<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(borders, (std::set<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(accents, (std::set<int>{1, 2, 3}));
+    // Accent colour 2 draws the pause screen's key caps light red on blue,
+    // under 3 to 1 for the red-blind, so no puzzle takes it.
+    EXPECT_EQ(accents, (std::set<int>{1, 3}));
     EXPECT_EQ(patterns, (std::set<std::string>{"BRICK", "WEAVE", "DOTS", "WAVES", "DIAMOND", "CHECK"}));
     EXPECT_EQ(pictures, (std::set<std::string>{"HILLS", "SEA", "CITY", "FOREST"}));
     EXPECT_EQ(kinds, (std::set<std::string>{"K", "P", "X", "O"}));

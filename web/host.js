@@ -193,7 +193,8 @@
   host.pendingKeys = () => keys.length;
 
   // The program waits here: a key ends the wait at once.  A wait of 0 only
-  // hands over to the page for a moment, to show the canvas and take keys.
+  // hands over to the page for a moment, to show the canvas and take keys;
+  // a negative one lasts until a key.
   const channel = new MessageChannel();
   const handOvers = [];
   channel.port1.onmessage = () => handOvers.shift()();
@@ -206,7 +207,7 @@
   }
 
   host.wait = function (ms) {
-    if (ms <= 0) {
+    if (ms === 0) {
       return new Promise((resolve) => {
         handOvers.push(() => {
           notePeak();
@@ -217,13 +218,13 @@
     }
     if (keys.length) return Promise.resolve();
     return new Promise((resolve) => {
-      const timer = setTimeout(() => {
+      const timer = ms < 0 ? null : setTimeout(() => {
         waker = null;
         notePeak();
         resolve();
       }, ms);
       waker = () => {
-        clearTimeout(timer);
+        if (timer !== null) clearTimeout(timer);
         waker = null;
         notePeak();
         resolve();
