@@ -257,6 +257,12 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
              f["PB.QVP"].erase(f["PB.QVP"].begin() + 7);
          },
          "COL2.qvc", 2, "its first board holds 3 words, fewer than the 4 of the last board of COL"},
+        {"tighter limits that are the same",
+         [=](Files& f) {
+             twoCollections(18, "Limits are tighter now.", true)(f);
+             f["PB.QVP"][0] = "18|STONES|N|600|5|N";
+         },
+         "COL2.qvc", 2, "the message speaks of tighter limits, but they allow 5.0 invalid words"},
         {"the repeated-letter lesson on a key without one",
          setLine("COL.qvc", 2, "PA|first|Use a letter as often as[the key word holds it."), "COL.qvc", 2,
          "the message teaches that a letter counts as often as the key word holds it, but the key word STONE of PA "

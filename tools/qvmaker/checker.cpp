@@ -47,6 +47,7 @@ struct PuzzleFacts {
     bool read = false;
     int difficulty = 0, invalidLimit = 0, timeLimit = 0;
     Vocabulary vocabulary;   // with a word index only
+    double pace = 0;         // the time limit against the time model (with a word index, timed puzzles)
     bool rated = false;      // vocabulary known
     bool inCollection = false;
 };
@@ -545,6 +546,7 @@ struct Checker {
         const PuzzleFacts& f = FactsFor(path);
         if (f.timeLimit <= 0) return;
         double model = ModelSeconds(rated);
+        FactsFor(path).pace = f.timeLimit / model;
         if (f.timeLimit + 0.5 < model)
             Add(path, 1, "time limit of " + std::to_string(f.timeLimit) + " s is below the " +
                              std::to_string(static_cast<int>(std::ceil(model))) + " s the time model gives its " +
@@ -694,6 +696,23 @@ struct Checker {
         }
     }
 
+    // The mean invalid-word limit of the puzzles that have one (99 when none
+    // has), and the mean pace of the timed ones (99 when none is timed).
+    static double MeanOf(const CollectionFacts& c, int PuzzleFacts::*field) {
+        double sum = 0;
+        int n = 0;
+        for (const auto* f : c.entries)
+            if (f->limited) sum += f->*field, ++n;
+        return n ? sum / n : 99;
+    }
+    static double MeanPace(const CollectionFacts& c) {
+        double sum = 0;
+        int n = 0;
+        for (const auto* f : c.entries)
+            if (f->timed && f->pace > 0) sum += f->pace, ++n;
+        return n ? sum / n : 99;
+    }
+
     // The mean over a collection of each board's mean word length.
     static double MeanBoardLength(const CollectionFacts& c) {
         double sum = 0;
@@ -720,6 +739,20 @@ struct Checker {
                               "%.2f in the collection before",
                               MeanKeyLength(c), before ? MeanKeyLength(*before) : 0.0);
                 Add(c.path, line, text);
+            }
+            if (claim.tighter && before) {
+                double invalid = MeanOf(c, &PuzzleFacts::invalidLimit), invalidBefore = MeanOf(*before, &PuzzleFacts::invalidLimit);
+                double pace = MeanPace(c), paceBefore = MeanPace(*before);
+                bool paced = pace < 99 && paceBefore < 99;   // known with a word index only
+                if (invalid > invalidBefore - 1 + 1e-9 || (paced && pace > paceBefore - 0.1 + 1e-9)) {
+                    char text[220];
+                    std::snprintf(text, sizeof text,
+                                  "the message speaks of tighter limits, but they allow %.1f invalid words at a pace of "
+                                  "%.2f on average against %.1f and %.2f in the collection before (1 word and 0.1 less "
+                                  "needed)",
+                                  invalid, pace, invalidBefore, paceBefore);
+                    Add(c.path, line, text);
+                }
             }
             if (!claim.hardest) continue;
             for (const auto& [key, other] : collections)

@@ -456,6 +456,7 @@ struct Maker {
     int lastBoard = 0;                 // board words of the last collection puzzle made
     double lastCollectionLength = 0;   // the mean board-word length of the collection before
     bool clockCame = false, invalidCame = false;   // a limit met along the menu so far
+    double lastInvalid = 0, lastPace = 0;          // the mean limits of the collection before (0: none)
 
     Maker(const WordIndex& i, const MakeOptions& o) : index(i), options(o), rng(SeededRng(o.seed)) {}
 
@@ -806,8 +807,20 @@ struct Maker {
         int n = pc.size, timeFrom = 0, invalidFrom = 0;
         if (!LimitStarts(pc, t, timeFrom, invalidFrom, whyNot)) return false;
         std::vector<Slot> slots = PlanSlots(lo, hi, n, timeFrom, invalidFrom);
-        for (const auto& [entry, message] : pc.messages)
-            if (ReadMessageClaims(message).repeatLesson) slots[static_cast<size_t>(entry - 1)].repeatKey = true;
+        bool tighter = false;
+        for (const auto& [entry, message] : pc.messages) {
+            MessageClaims claims = ReadMessageClaims(message);
+            if (claims.repeatLesson) slots[static_cast<size_t>(entry - 1)].repeatKey = true;
+            tighter = tighter || claims.tighter;
+        }
+        // "Limits are tighter": a word fewer and a fifth of the pace less
+        // than the collection before allowed on average.
+        for (Slot& slot : slots) {
+            if (!tighter) break;
+            if (slot.limits.invalid > 0 && lastInvalid > 0)
+                slot.limits.invalid = std::max(1, std::min(slot.limits.invalid, static_cast<int>(std::floor(lastInvalid)) - 1));
+            if (slot.limits.pace > 0 && lastPace > 0) slot.limits.pace = std::min(slot.limits.pace, lastPace - 0.2);
+        }
         // In menu order a collection starts no lower than the one before it
         // started, nor far below where it ended, and ends no lower.
         if (!collectionSpans.empty()) {
@@ -834,6 +847,15 @@ struct Maker {
                     invalidCame = invalidCame || made[m].invalidLimit != "N";
                 }
                 lastCollectionLength = sum / static_cast<double>(members.size());
+                double invalid = 0, pace = 0;
+                int limited = 0, timed = 0;
+                for (int m : members) {
+                    if (made[m].invalidLimit != "N") invalid += std::atoi(made[m].invalidLimit.c_str()), ++limited;
+                    if (made[m].timeLimit != "N")
+                        pace += std::atoi(made[m].timeLimit.c_str()) / ModelSeconds(RatedBoard(made[m])), ++timed;
+                }
+                lastInvalid = limited ? invalid / limited : 0;
+                lastPace = timed ? pace / timed : 0;
                 lastBoard = made[members.back()].boardWords;
                 continue;
             }

@@ -134,7 +134,7 @@ MessageClaims ReadMessageClaims(const std::string& message) {
     } else if (Has(t, " invalid word") || Has(t, " wrong guess") || Has(t, " wrong word")) {
         c.invalid = 1;
     }
-    if (Has(t, " limits are tighter ") || Has(t, " tighter limits ")) c.clock = c.invalid = 1;
+    if (Has(t, " limits are tighter ") || Has(t, " tighter limits ")) c.clock = c.invalid = 1, c.tighter = true;
     c.fewInvalid = Has(t, " a few invalid ") || Has(t, " only a few ");
     for (size_t inv = t.find(" invalid word"); inv != std::string::npos && inv > 0; inv = t.find(" invalid word", inv + 1)) {
         size_t start = t.rfind(' ', inv - 1);

@@ -60,6 +60,7 @@ struct MessageClaims {
     bool longerKeys = false;   // the collection's key words are longer than the one's before it
     bool hardest = false;      // the collection holds the hardest puzzles of the pack
     bool repeatLesson = false; // "as often as the key word holds it": the key repeats a letter
+    bool tighter = false;      // "limits are tighter": both limits, and tighter than the collection before's
 };
 // A word with a letter twice or more (LETTER, ABBA).
 bool RepeatsALetter(const std::string& word);
