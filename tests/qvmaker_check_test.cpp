@@ -243,6 +243,24 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
          "speaks of longer key words, but they are 5.00 letters on average against 5.00"},
         {"the hardest puzzles that are not", twoCollections(10, "The hardest puzzles of all.", true), "COL2.qvc", 2,
          "speaks of the hardest puzzles, but COL goes up to 18 and this one to 10"},
+        {"a difficulty that leaps up the ladder", twoCollections(50, "", false), "COL.qvc", 3,
+         "the difficulty jumps from 18 (PA) to 50 (PB), 22 rungs of the difficulty ladder (at most 4)"},
+        {"a clock that goes unsaid along the menu",
+         [=](Files& f) {
+             f["PA.QVP"][0] = "18|STONES|N|600|5|N";
+             twoCollections(18, "", true)(f);
+         },
+         "COL2.qvc", 2, "PB has no time limit, though the clock came with PA in menu order and no message says it goes"},
+        {"a smaller board across the seam",
+         [=](Files& f) {
+             twoCollections(18, "", true)(f);
+             f["PB.QVP"].erase(f["PB.QVP"].begin() + 7);
+         },
+         "COL2.qvc", 2, "its first board holds 3 words, fewer than the 4 of the last board of COL"},
+        {"the repeated-letter lesson on a key without one",
+         setLine("COL.qvc", 2, "PA|first|Use a letter as often as[the key word holds it."), "COL.qvc", 2,
+         "the message teaches that a letter counts as often as the key word holds it, but the key word STONE of PA "
+         "repeats no letter"},
         {"a few invalid words that are nine", [](Files& f) {
              f["PA.QVP"][0] = "20|STONES|N|N|9|N";
              f["COL.qvc"][1] = "PA|first|Only a few invalid words here.";
@@ -331,7 +349,10 @@ TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
                              "PA.QVP:7: board word NOTE is not the American spelling",
                              "PA.QVP:5: key word STONE is on the sensitive-keys list",
                              "PA.QVP:8: board word NET is on the never-on-board list",
-                             "COL.qvc:3: the share of board words from SCOWL size 35 jumps from 0% to 75% (PA to PB)"}) {
+                             "COL.qvc:3: the share of board words from SCOWL size 35 jumps from 0% to 75% (PA to PB)",
+                             "PB.QVP:1: difficulty 20 is not the rating of the puzzle's key, board and limits (19)",
+                             "PB.QVP:5: board word STARE (SCOWL size 35) may be left alone: fewer than half its letters "
+                             "are shown by crossing words of SCOWL 20 or below"}) {
         bool found = false;
         for (const auto& p : problems) found = found || FormatProblem(p).find(what) != std::string::npos;
         EXPECT_TRUE(found) << what << ": got\n" << Describe(problems);
