@@ -35,7 +35,7 @@ struct Host {
     // Draws the screen into the open window: every pixel when whole, else
     // what changed since the last draw; false when it cannot be drawn now.
     bool (*drawScreen)(bool whole);
-    // Shows the last screen until a key or the window's closing.
+    // Shows the last screen until a key, a click or a tap, or the window's closing.
     void (*holdLastScreen)();
     void (*resizeWindow)(int w, int h);
     // The speaker.

@@ -314,7 +314,8 @@ void WaitForEvents(double untilSecs) {
     PumpEvents();
 }
 
-// The last screen stays until the player presses a key or closes the window.
+// The last screen stays until the player presses a key, clicks or taps, or
+// closes the window.
 // Keys typed before it showed, and a key still held down, do not count.
 void HoldLastScreen() {
     if (!gWindow) return;
@@ -326,6 +327,12 @@ void HoldLastScreen() {
         if (!NextEvent(e, -1)) return;
         switch (e.type) {
             case SDL_QUIT: return;
+            // A click or a tap ends it as a key does (when the button or
+            // finger lifts, so that nothing of it is left to the desktop).
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) return;
+                break;
+            case SDL_FINGERUP: return;
             case SDL_KEYDOWN: {
                 SDL_Keycode k = e.key.keysym.sym;
                 bool modifier = k == SDLK_LSHIFT || k == SDLK_RSHIFT || k == SDLK_LCTRL || k == SDLK_RCTRL ||

@@ -263,6 +263,40 @@ TEST_F(RealWindow, DrawingOnlyTheChangesMatchesDrawingTheWhole) {
     }
 }
 
+// The last screen ends on a click of the left button or a lifted finger, as
+// on a key; the right button and the mouse events SDL makes of a touch do
+// not end it.  A quit queued behind tells which event ended it.
+TEST_F(RealWindow, TheLastScreenEndsOnAClickOrATap) {
+    auto up = [](Uint32 type, Uint8 button, Uint32 device) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_FINGERUP) e.tfinger.fingerId = 1;
+        else e.button = SDL_MouseButtonEvent{type, 0, 0, device, button, 0, 1, 0, 10, 10};
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+        bool ended;   // by the events before the quit
+    } cases[] = {
+        {"a left click", [&] { up(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0); }, true},
+        {"a finger", [&] { up(SDL_FINGERUP, 0, 0); }, true},
+        {"the right button, a touch's mouse event",
+         [&] { up(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0); up(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        c.push();
+        PushQuit();
+        HostHoldLastScreen();
+        SDL_PumpEvents();
+        EXPECT_EQ(c.ended ? 1 : 0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT)) << "the quit is left";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
+
 // The keyboard's buffer holds sixteen keys typed ahead; the rest are lost.
 TEST_F(RealWindow, TheKeyBufferHoldsSixteenKeys) {
     PushText("abcdefghijklmnopqrst");
