@@ -73,7 +73,7 @@
     canvas.style.height = h / dpr + 'px';
     canvas.style.left = (Math.round(area.x * dpr) + Math.floor((availW - w) / 2)) / dpr + 'px';
     canvas.style.top = (Math.round(area.y * dpr) + Math.floor((availH - h) / 2)) / dpr + 'px';
-    draw();
+    if (host.frames > 0) draw();   // before the first frame there is nothing to show
   }
 
   // Every game pixel the same size and sharp: a whole-number enlargement
@@ -121,6 +121,7 @@
     host.frames++;
     if (host.firstFrameMs === null) {
       host.firstFrameMs = performance.now();
+      setTimeout(makeAudio, 0);
       say(db ? '' : 'This browser keeps no files for the page: settings and progress last until it closes. ');
     }
   };
@@ -267,6 +268,7 @@
   // Browsers may hold sound back until the player's first key or click.
   let allowed = false;   // the browser has let the sound run once
   function resumeAudio() {
+    makeAudio();
     const audio = host.audio;
     if (!audio || audio.state !== 'suspended' || allowed) return;
     audio.resume().then(() => {
@@ -310,6 +312,7 @@
     if (idle) wallEnd = now;
     const at = wallEnd;
     wallEnd += totalSecs;
+    makeAudio();
     const audio = host.audio;
     let audible = false;
     if (audio && wake()) {
@@ -517,53 +520,72 @@
   };
 
   // Before the program starts: the saved files go back into the game folder.
-  function loadSaved() {
-    addRunDependency('quorvel-saved');
-    const finish = () => removeRunDependency('quorvel-saved');
-    const missing = (err) => {
-      console.warn('no storage for saved files: ' + err);
-      storageMissing = true;
-      sayStorage(kStoreTroubles[kStoreMissing]);
-      finish();
-    };
-    let request;
-    try {
-      request = openDb();
-    } catch (err) {
-      missing(err);
-      return;
-    }
-    request.then((opened) => {
+  // The player's files, read from the store as soon as the script runs, so
+  // that the reading overlaps the program's start; resolves with
+  // [path, contents] pairs, or rejects when the browser keeps no store.
+  function readSaved() {
+    return openDb().then((opened) => new Promise((resolve) => {
       db = opened;
+      const saved = [];
       const tx = db.transaction('files', 'readonly');
-      const files = tx.objectStore('files');
-      const cursor = files.openCursor();
+      const cursor = tx.objectStore('files').openCursor();
       cursor.onsuccess = () => {
         const c = cursor.result;
         if (!c) return;
-        const path = String(c.key);
-        if (path.startsWith(kGameRoot + '/')) {
-          try {
-            FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-            FS.writeFile(path, new Uint8Array(c.value));
-          } catch (err) {
-            console.warn('could not restore ' + path + ': ' + err);
-          }
-        }
+        saved.push([String(c.key), c.value]);
         c.continue();
       };
-      tx.oncomplete = finish;
-      tx.onerror = finish;
-      tx.onabort = finish;
-    }, missing);
+      tx.oncomplete = () => resolve(saved);
+      tx.onerror = () => resolve(saved);
+      tx.onabort = () => resolve(saved);
+    }));
+  }
+  let saved;
+  try {
+    saved = readSaved();
+  } catch (err) {
+    saved = Promise.reject(err);
+  }
+  saved.catch(() => {});
+
+  // The files read put in the game's folder before the program starts.
+  function restoreSaved() {
+    addRunDependency('quorvel-saved');
+    saved.then((files) => {
+      for (const file of files) {
+        const path = file[0];
+        if (!path.startsWith(kGameRoot + '/')) continue;
+        try {
+          FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+          FS.writeFile(path, new Uint8Array(file[1]));
+        } catch (err) {
+          console.warn('could not restore ' + path + ': ' + err);
+        }
+      }
+    }, (err) => {
+      console.warn('no storage for saved files: ' + err);
+      storageMissing = true;
+      sayStorage(kStoreTroubles[kStoreMissing]);
+    }).then(() => removeRunDependency('quorvel-saved'));
   }
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdirTree(kGameRoot + '/save');
     FS.chdir(kGameRoot);
-    loadSaved();
+    restoreSaved();
   });
+
+  // The program compiled by the page as it loaded (index.html), when it was;
+  // else the usual fetch and compile.
+  if (window.quorvelProgram) {
+    Module.instantiateWasm = (imports, receive) => {
+      window.quorvelProgram.then((program) =>
+        WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program)),
+      ).catch((err) => say('Quorvel could not start: ' + err));
+      return {};
+    };
+  }
 
   // ---- the key pad, for a phone or tablet without a keyboard ----
 
@@ -816,15 +838,25 @@
     return true;
   };
 
-  host.startAudio = function () {
-    if (!host.audio) startAudio();
+  // The speaker is made when the program asks for sound, but not before the
+  // first frame (making it takes a few milliseconds): then, or at the first
+  // note or key, whichever comes first.
+  let audioWanted = false;
+  function makeAudio() {
+    if (host.audio || !audioWanted) return;
+    startAudio();
     if (host.audio && host.audio.state === 'running') {
       allowed = true;
       restTimer = setTimeout(rest, kRestMs);
     }
+  }
+  host.startAudio = function () {
+    audioWanted = true;
+    if (host.frames > 0) makeAudio();
   };
 
   host.stopAudio = function () {
+    audioWanted = false;
     host.clearAudio();
     if (host.audio && host.audio.state === 'running') host.audio.suspend().catch(() => {});
   };
