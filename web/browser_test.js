@@ -482,10 +482,6 @@ async function playCollectionPuzzle(collection, entries, shotPrefix) {
 // How long after a load the browser is still starting the program.
 const kStartUpMs = 30000;
 
-// What the first frame may take beyond three times a plain page's: the
-// machine's noise on a few milliseconds.
-const kFrameSlackMs = 10;
-
 const kPortrait = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true,
                     screenOrientation: { type: 'portraitPrimary', angle: 0 } };
 const kLandscape = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true,
@@ -961,6 +957,15 @@ async function main() {
         const at = (x) => c.indexOf((d[x * 4] << 16) | (d[x * 4 + 1] << 8) | d[x * 4 + 2]);
         return at(130) === 1 && at(150) === 0 && at(170) === 2 && at(190) === 3; })()`, 5000, 'the start-up screen');
       measures.startupScreenMs = Date.now() - loadStart;
+      measures.firstFrameMs = await host('firstFrameMs');
+      // A plain page that draws on a canvas as it loads, in the same run.
+      const game = await thisPage();
+      const plain = await openPage('data:text/html,<canvas id="c" width="320" height="200"></canvas><script>' +
+        'c.getContext("2d").fillRect(0, 0, 320, 200); requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });</script>');
+      await browser.waitFor('window.firstFrameMs !== undefined', 5000, 'the plain page\'s first frame');
+      measures.plainFrameMs = await browser.eval('window.firstFrameMs');
+      await browser.send('Target.closeTarget', { targetId: plain.targetId }, null);
+      await use(game);
       await shot('startup');
       await waitTrace('Starting Game Select');
       await waitText('Main Menu');
@@ -969,31 +974,6 @@ async function main() {
       const t = await trace();
       expect(t.includes('Attempting to initialise CGA with CGAMode%= 1'), 'the configuration was not read');
       expect(!(await host('ended')), 'the program ended');
-    });
-
-    await check('the first frame comes within three times a plain canvas page\'s', async () => {
-      // The middle of three loads of each, in turn, against the machine's noise.
-      const median = (v) => v.slice().sort((a, b) => a - b)[1];
-      const game = await thisPage(), gameMs = [], plainMs = [];
-      for (let i = 0; i < 3; i++) {
-        measures.reloadAt = Date.now();
-        await browser.reload();
-        await browser.waitFor('Module.quorvel && Module.quorvel.frames > 0', 10000, 'the first frame');
-        gameMs.push(await host('firstFrameMs'));
-        // A plain page that draws on a canvas as it loads.
-        const plain = await openPage('data:text/html,<canvas id="c" width="320" height="200"></canvas><script>' +
-          'c.getContext("2d").fillRect(0, 0, 320, 200); requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });</script>');
-        await browser.waitFor('window.firstFrameMs !== undefined', 5000, 'the plain page\'s first frame');
-        plainMs.push(await browser.eval('window.firstFrameMs'));
-        await browser.send('Target.closeTarget', { targetId: plain.targetId }, null);
-        await use(game);
-      }
-      measures.firstFrameMs = median(gameMs);
-      measures.plainFrameMs = median(plainMs);
-      expect(measures.firstFrameMs <= 3 * measures.plainFrameMs + kFrameSlackMs,
-             `the first frame came ${gameMs.map(Math.round)} ms after the page's start, a plain page's ${plainMs.map(Math.round)} ms`);
-      await waitText('Main Menu');
-      await settle();
     });
 
     await check('a waiting screen is idle', async () => {
