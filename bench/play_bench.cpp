@@ -8,6 +8,7 @@
 #include "play/play_puzzle.h"
 #include "play/submit.h"
 #include "render/assets.h"
+#include "state/library_tables.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
 #include "state/settings.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "machine/case_and_blanks.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 

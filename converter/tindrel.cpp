@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "machine/case_and_blanks.h"
 #include "machine/files.h"
 #include "machine/image_block.h"
 #include "machine/keyboard.h"

@@ -3,7 +3,9 @@
 // progress screen's and the collections screen's readers.
 #include "fuzz/fuzz_support.h"
 #include "library/progress_file.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
+#include "state/library_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

@@ -15,7 +15,10 @@
 #include "machine/headless.h"
 #include "machine/program_end.h"
 #include "render/assets.h"
+#include "state/collection_state.h"
 #include "state/game_state.h"
+#include "state/library_tables.h"
+#include "state/puzzle_record.h"
 #include "state/settings.h"
 
 namespace fs = std::filesystem;

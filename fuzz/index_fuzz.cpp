@@ -2,6 +2,7 @@
 // ALLCOL.DAT, then puzzles A.QVP and B.QVP), read as start-up reads them.
 #include "fuzz/fuzz_support.h"
 #include "library/puzzle_data.h"
+#include "state/library_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

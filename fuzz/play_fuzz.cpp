@@ -11,8 +11,8 @@
 #include "machine/screen.h"
 #include "play/play_puzzle.h"
 #include "render/assets.h"
+#include "state/collection_state.h"
 #include "state/play_state.h"
-#include "state/puzzle_record.h"
 
 namespace {
 

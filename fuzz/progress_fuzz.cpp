@@ -5,7 +5,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "library/progress_file.h"
+#include "machine/file_faults.h"
 #include "machine/files.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

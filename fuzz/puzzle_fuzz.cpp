@@ -2,6 +2,7 @@
 // takes every file the loader takes, and what they read agrees.
 #include "fuzz/fuzz_support.h"
 #include "library/puzzle_data.h"
+#include "state/puzzle_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;

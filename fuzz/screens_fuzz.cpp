@@ -13,7 +13,7 @@
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "state/puzzle_record.h"
+#include "state/collection_state.h"
 #include "state/settings.h"
 
 namespace {

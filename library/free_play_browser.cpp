@@ -9,10 +9,11 @@
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
-#include "render/helpers.h"
+#include "render/ceil_div.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
 #include "state/fields.h"
-#include "state/puzzle_record.h"
+#include "state/library_tables.h"
 #include "state/settings.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // puzzle starts.
 #include "library/collection_common.h"
 #include "library/collection_screens.h"
-#include "machine/numform.h"
+#include "machine/case_and_blanks.h"
 #include "machine/screen.h"
-#include "render/helpers.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
-#include "state/puzzle_record.h"
 #include "state/settings.h"
 
 namespace {

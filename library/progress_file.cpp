@@ -5,8 +5,9 @@
 #include "library/puzzle_format.h"
 #include "machine/files.h"
 #include "machine/program_end.h"
-#include "render/helpers.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
+#include "state/library_tables.h"
 
 static const int kEntryRoom = 256;   // CollectionPuzzles and ProgressMarks hold entries 1..256
 

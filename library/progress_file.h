@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "state/puzzle_record.h"
-
 // The collection being played and its progress file (created when missing).
 void LoadCollection(const std::string& name);
 // Collection `index` of CollectionFiles into the browse lists; reuses the

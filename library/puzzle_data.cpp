@@ -4,8 +4,10 @@
 #include "machine/files.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "state/fields.h"
+#include "state/library_tables.h"
+#include "state/puzzle_record.h"
 
 // One index file into a 1-based table of at most `bound` names.
 static void ReadIndexFile(const std::string& dosName, std::string* table, int16_t& count, int bound,

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "state/puzzle_record.h"
-
 // ".\PUZZLES\ALLPUZ.DAT" into PuzzleFiles/PuzzleCount and ".\PUZZLES\ALLCOL.DAT"
 // into CollectionFiles/CollectionCount.
 void LoadPuzzleIndex();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "machine/file_faults.h"
 #include "machine/folder_cache.h"
 #include "machine/host.h"
 #include "machine/numform.h"

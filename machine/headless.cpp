@@ -120,7 +120,6 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     ResetTuneState();
     ClearRenderedSound();
     ResetRandom();
-    ClearFileFailures();
     AllowHostPaths(false);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine/case_and_blanks.h"
+
 // Single precision shows at most seven significant digits.
 std::string NumText(float value) {
     if (value == 0.0f || std::isnan(value)) return " 0";
@@ -61,21 +63,4 @@ float LeadingNumber(const std::string& text) {
     }
     if (i == digitsAt || (i == digitsAt + 1 && text[digitsAt] == '.')) return 0.0f;
     return std::strtof(text.substr(start, i - start).c_str(), nullptr);
-}
-
-std::string TrimBlanks(const std::string& text) {
-    size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    size_t b = text.find_last_not_of(' ');
-    return text.substr(a, b - a + 1);
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string LowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }

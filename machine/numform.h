@@ -12,7 +12,3 @@ std::string DecimalText(float value);
 // an optional fraction) taken up to the first character that does not fit;
 // no number reads as 0.
 float LeadingNumber(const std::string& text);
-// Text with leading and trailing blanks removed.
-std::string TrimBlanks(const std::string& text);
-std::string UpperCase(std::string text);
-std::string LowerCase(std::string text);

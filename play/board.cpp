@@ -3,7 +3,7 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/wait_key.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
 #include "state/trace_log.h"

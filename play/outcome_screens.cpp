@@ -4,6 +4,7 @@
 #include <string>
 
 #include "library/progress_file.h"
+#include "machine/case_and_blanks.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
@@ -11,8 +12,11 @@
 #include "picture/picture_file.h"
 #include "play/limits.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/file_exists.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"

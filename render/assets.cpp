@@ -3,7 +3,7 @@
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "picture/picture_file.h"
-#include "render/helpers.h"
+#include "render/file_exists.h"
 #include "render/text_renderers.h"
 #include "state/puzzle_record.h"
 

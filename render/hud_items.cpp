@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "machine/case_and_blanks.h"
 #include "machine/numform.h"
 #include "machine/screen.h"
 #include "render/assets.h"
@@ -29,7 +30,6 @@ void DrawSmallFitted(std::string& text, float x, float y, float right = kPanelIn
     }
     DrawSmallText(cut, x, y);
 }
-
 
 int16_t Gauge(float fraction) { return static_cast<int16_t>(std::floor(fraction * kGaugeLength)); }
 

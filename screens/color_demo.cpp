@@ -3,7 +3,9 @@
 #include "machine/screen.h"
 #include "picture/picture_file.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/file_exists.h"
+#include "render/palette.h"
+#include "render/wait_key.h"
 #include "state/settings.h"
 
 namespace {

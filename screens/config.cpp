@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "machine/case_and_blanks.h"
 #include "machine/files.h"
-#include "machine/numform.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/timer.h"
-#include "render/helpers.h"
+#include "render/file_exists.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
 #include "screens/color_demo.h"
 #include "state/game_state.h"
 #include "state/settings.h"

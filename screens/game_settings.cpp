@@ -3,8 +3,9 @@
 #include "machine/screen.h"
 #include "machine/timer.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
 #include "screens/config.h"
 #include "state/settings.h"
 

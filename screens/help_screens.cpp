@@ -7,8 +7,10 @@
 #include "machine/screen.h"
 #include "machine/timer.h"
 #include "picture/picture_file.h"
-#include "render/helpers.h"
+#include "render/file_exists.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
 #include "state/game_state.h"
 
 namespace {

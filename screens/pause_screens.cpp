@@ -5,8 +5,9 @@
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-
 bool PlainLook() { return gSettings.FancyColorsOff == 1; }
-
 
 // Text-grid text from (row, col), cut at the grid's right edge: printed in
 // the plain look, in fg on bg in the coloured one.

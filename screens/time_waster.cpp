@@ -9,7 +9,7 @@
 #include "machine/screen.h"
 #include "machine/timer.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
 #include "state/game_state.h"
 #include "state/play_state.h"

@@ -1,5 +1,3 @@
 #include "state/puzzle_record.h"
 
 PuzzleRecord gPuzzle;
-LibraryTables gLibrary;
-CollectionState gCollection;

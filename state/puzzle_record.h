@@ -1,12 +1,9 @@
-// The loaded puzzle, the library tables and the collection play state.
+// The loaded puzzle: its words, its header fields and its word counters.
 #pragma once
 #include <cstdint>
 #include <string>
 
 constexpr int kMaxWords = 129;          // word indices 0..128
-constexpr int kMaxPuzzles = 512;
-constexpr int kMaxCollections = 128;
-constexpr int kMaxCollectionEntries = 128;
 
 struct PuzzleRecord {
     std::string Words[kMaxWords];
@@ -30,30 +27,4 @@ struct PuzzleRecord {
     std::string PuzzleHeaderLines[4];
 };
 
-struct LibraryTables {
-    std::string PuzzleFiles[kMaxPuzzles + 1];      // 1-based
-    int16_t PuzzleCount = 0;
-    std::string PuzzleHeaders[kMaxPuzzles + 1];    // 1-based header summaries
-    std::string CollectionFiles[kMaxCollections + 1];
-    int16_t CollectionCount = 0;
-};
-
-struct CollectionState {
-    std::string CollectionName;                     // empty in free play
-    std::string CollectionInfo;
-    std::string CollectionPuzzles[257];             // 1-based
-    int16_t CollectionSize = 0;
-    std::string ProgressMarks[257];                 // 1-based
-    std::string CollectionPuzzleHeaders[257];       // 1-based header summaries of its puzzles
-    int16_t CollectionIndex = 0;
-    int16_t ProgressChoice = 0;
-    int16_t BrowseCollection = 0;
-    bool BrowseStale = false;                       // a SaveProgress ran since the browse read
-    std::string BrowseLines[kMaxCollectionEntries + 1];   // 0 = header
-    int16_t BrowseSize = 0;
-    std::string BrowseMarks[kMaxCollectionEntries + 1];
-};
-
 extern PuzzleRecord gPuzzle;
-extern LibraryTables gLibrary;
-extern CollectionState gCollection;

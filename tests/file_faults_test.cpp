@@ -15,6 +15,7 @@
 #include "converter/tindrel.h"
 #include "library/progress_file.h"
 #include "library/puzzle_data.h"
+#include "machine/file_faults.h"
 #include "machine/files.h"
 #include "machine/folder_cache.h"
 #include "machine/headless.h"
@@ -22,6 +23,9 @@
 #include "picture/picture_file.h"
 #include "render/assets.h"
 #include "screens/config.h"
+#include "state/collection_state.h"
+#include "state/library_tables.h"
+#include "state/puzzle_record.h"
 #include "state/settings.h"
 #include "tests/test_support.h"
 #include "tests/tindrel_fixture.h"
@@ -76,6 +80,7 @@ protected:
     }
     void Restart() {
         StartHeadless(dir);
+        ClearFileFailures();
         gSettings = Settings();
         gSettings.SoundOn = 1;
         gPuzzle = PuzzleRecord{};

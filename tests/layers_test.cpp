@@ -30,6 +30,11 @@ using LayerTable = std::map<std::string, Room>;
 // room includes them (they are in no room's uses).
 const std::set<std::string> kAboveRooms = {"art", "bench", "fuzz", "tests", "tools"};
 
+// The file faults the tests plant: no room includes their header but the file
+// services that hold them.
+const std::string kFaultHooks = "machine/file_faults.h";
+const std::string kFaultHooksHome = "machine/files.cpp";
+
 std::string Trim(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
@@ -125,6 +130,8 @@ std::vector<std::string> LayerFaults(const fs::path& root, const LayerTable& tab
                 std::string target = header.substr(0, slash);
                 if (target != name && room.uses.count(target) == 0)
                     faults.push_back(where + ": " + name + " may not use " + target);
+                else if (header == kFaultHooks && file != kFaultHooksHome)
+                    faults.push_back(where + ": the fault hooks are for the tests only");
             }
         }
     }
@@ -179,6 +186,8 @@ TEST(Layers, EachFaultIsNamed) {
         "| 3 | `library/` | render, screens | files |\n| 3 | `screens/` | render, library | menus |\n"
         "| 4 | `play/` | render, machine | play |\n\n## Tests\n| 9 | `tests/` | play | not a room |\n");
     put("machine/screen.h", "#pragma once\n");
+    put("machine/files.cpp", "#include \"machine/file_faults.h\"\n");
+    put("machine/keyboard.cpp", "#include \"machine/file_faults.h\"\n");
     put("render/draw.cpp", "#include \"render/draw.h\"\n#include \"machine/screen.h\"\n  #  include \"play/board.h\"\n");
     put("render/draw.h", "#pragma once\n#include \"draw_parts.h\"\n");
     put("play/board.h", "#include \"render/draw.h\"\n#include <vector>\n");
@@ -193,6 +202,7 @@ TEST(Layers, EachFaultIsNamed) {
     std::sort(faults.begin(), faults.end());
     std::vector<std::string> expected = {
         "folder stray/ holds sources but is in no layer",
+        "machine/keyboard.cpp:1: includes \"machine/file_faults.h\": the fault hooks are for the tests only",
         "library (layer 3) uses screens (layer 3)",
         "play/board.cpp:1: includes \"tests/helper.h\": play may not use tests",
         "render/draw.cpp:3: includes \"play/board.h\": render may not use play",

@@ -2,6 +2,7 @@
 #include "tests/collection_fixture.h"
 
 #include "machine/keyboard.h"
+#include "state/collection_state.h"
 
 namespace {
 

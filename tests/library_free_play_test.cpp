@@ -14,11 +14,11 @@
 #include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "render/text_renderers.h"
 #include "screens/main_menu.h"
 #include "state/fields.h"
-#include "state/puzzle_record.h"
+#include "state/library_tables.h"
 #include "state/settings.h"
 #include "tests/test_support.h"
 

@@ -3,6 +3,7 @@
 #include "tests/collection_fixture.h"
 
 #include "machine/keyboard.h"
+#include "state/collection_state.h"
 
 namespace {
 

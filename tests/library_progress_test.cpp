@@ -5,6 +5,9 @@
 
 #include "library/progress_file.h"
 #include "library_test_support.h"
+#include "machine/file_faults.h"
+#include "state/collection_state.h"
+#include "state/library_tables.h"
 
 namespace {
 

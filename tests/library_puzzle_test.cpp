@@ -1,6 +1,8 @@
 // Reading the puzzle files and the index files.
 #include "library/puzzle_format.h"
 #include "library_test_support.h"
+#include "state/library_tables.h"
+#include "state/puzzle_record.h"
 
 namespace {
 

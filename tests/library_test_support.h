@@ -13,6 +13,9 @@
 #include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/headless.h"
+#include "state/collection_state.h"
+#include "state/library_tables.h"
+#include "state/puzzle_record.h"
 #include "tests/test_support.h"
 
 namespace libtest {

@@ -9,7 +9,7 @@
 #include "machine/headless.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "state/settings.h"
 #include "tests/test_support.h"
 

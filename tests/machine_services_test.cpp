@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "machine/file_faults.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
@@ -19,7 +20,9 @@
 #include "machine/sound.h"
 #include "machine/system.h"
 #include "machine/timer.h"
-#include "render/helpers.h"
+#include "render/ceil_div.h"
+#include "render/file_exists.h"
+#include "render/wait_key.h"
 #include "state/fields.h"
 #include "tests/test_support.h"
 

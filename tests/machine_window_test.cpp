@@ -15,7 +15,7 @@
 #include "machine/sound.h"
 #include "machine/system.h"
 #include "machine/timer.h"
-#include "render/helpers.h"
+#include "render/wait_key.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "machine/sound.h"
 #include "play/play_puzzle.h"
 #include "render/assets.h"
+#include "state/collection_state.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"

@@ -9,6 +9,7 @@
 #include "machine/system.h"
 #include "screens/main_menu.h"
 #include "shell/startup.h"
+#include "state/collection_state.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"

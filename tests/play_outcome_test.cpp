@@ -8,8 +8,9 @@
 #include "library/puzzle_format.h"
 #include "machine/timer.h"
 #include "play/outcome_screens.h"
-#include "render/helpers.h"
+#include "state/collection_state.h"
 #include "state/fields.h"
+#include "state/puzzle_record.h"
 #include "tests/play_fixture.h"
 #include "tests/small_text_reader.h"
 

@@ -5,7 +5,8 @@
 
 #include "library/progress_file.h"
 #include "play/board.h"
-#include "render/helpers.h"
+#include "state/collection_state.h"
+#include "state/puzzle_record.h"
 #include "tests/play_fixture.h"
 #include "tests/small_text_reader.h"
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "machine/case_and_blanks.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/image_block.h"

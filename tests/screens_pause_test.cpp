@@ -11,6 +11,7 @@
 #include "render_fixture.h"
 #include "screens/pause_screens.h"
 #include "small_text_reader.h"
+#include "state/collection_state.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
 #include "state/settings.h"

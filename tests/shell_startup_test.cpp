@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "machine/file_faults.h"
 #include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
@@ -14,8 +15,8 @@
 #include "screens/main_menu.h"
 #include "shell/exit_screen.h"
 #include "shell/startup.h"
+#include "state/collection_state.h"
 #include "state/game_state.h"
-#include "state/puzzle_record.h"
 #include "state/settings.h"
 #include "state/trace_log.h"
 #include "tests/small_text_reader.h"

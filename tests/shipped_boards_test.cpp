@@ -11,6 +11,8 @@
 #include <set>
 
 #include "play/board.h"
+#include "state/library_tables.h"
+#include "state/puzzle_record.h"
 #include "tests/play_fixture.h"
 #include "tools/qvmaker/visibility.h"
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "machine/file_faults.h"
+
 // Every folder made here goes when the test program ends.
 static std::vector<std::string>& MadeDirs() {
     static std::vector<std::string> dirs;
@@ -19,6 +21,17 @@ static void RemoveMadeDirs() {
     std::error_code ec;
     for (const auto& d : MadeDirs()) std::filesystem::remove_all(d, ec);
 }
+
+// No test inherits a file fault an earlier test planted and never met.
+namespace {
+struct ClearFaultsEachTest : testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { ClearFileFailures(); }
+};
+const bool kFaultsCleared = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new ClearFaultsEachTest);
+    return true;
+}();
+}  // namespace
 
 ScopedEnv::ScopedEnv(const char* variable, const char* value) : name(variable) {
     const char* old = std::getenv(variable);

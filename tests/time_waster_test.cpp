@@ -11,7 +11,7 @@
 #include "machine/png_write.h"
 #include "machine/screen.h"
 #include "render/assets.h"
-#include "render/helpers.h"
+#include "render/palette.h"
 #include "screens/time_waster.h"
 #include "state/game_state.h"
 #include "state/play_state.h"

@@ -25,8 +25,8 @@
 #include "play/play_puzzle.h"
 #include "play/submit.h"
 #include "render/assets.h"
+#include "state/collection_state.h"
 #include "state/play_state.h"
-#include "state/puzzle_record.h"
 #include "state/settings.h"
 
 namespace fs = std::filesystem;

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "library/puzzle_format.h"
+#include "state/collection_state.h"
+#include "state/library_tables.h"
 #include "state/puzzle_record.h"
 #include "tools/qvmaker/layout.h"
 #include "tools/qvmaker/rules.h"
@@ -18,7 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -110,7 +111,6 @@ struct Checker {
         }
         return it->second.count(LowerAscii(name)) > 0;
     }
-
 
     std::vector<std::string> looked;   // the game directories tried, in order
     std::string GameDirName() const {

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "library/puzzle_format.h"
+#include "state/collection_state.h"
+#include "state/library_tables.h"
 #include "state/puzzle_record.h"
 #include "tools/qvmaker/rules.h"
 

@@ -1,0 +1,3 @@
+#include "state/collection_state.h"
+
+CollectionState gCollection;

@@ -1,0 +1,3 @@
+#include "state/library_tables.h"
+
+LibraryTables gLibrary;
