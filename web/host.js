@@ -20,6 +20,10 @@
 
   const keys = [];
   let waker = null;
+  // Latency of the screen: when the oldest key or pointer event not yet
+  // answered by a frame came, and each wait from one to the frame that
+  // showed it (ms).
+  let unanswered = null;
   let running = false;
   let finished = false;
   let holding = null;    // ends the wait on the last screen
@@ -32,6 +36,7 @@
     analyser: null,
     source: source,
     ended: false,
+    pointerFrameMs: [],
   };
   Module.quorvel = host;
 
@@ -195,6 +200,7 @@
     }
     if (!running) return;
     if (keys.length < keyQueue) keys.push(code);
+    if (unanswered === null) unanswered = performance.now();
     if (waker) waker();
   }
 
@@ -473,10 +479,6 @@
   const kPress = 0, kMove = 1, kRelease = 2;
   const pointers = [];
   let canvasPointer = null;
-  // Latency of the screen: when the oldest event not yet answered by a frame
-  // came, and each wait from an event to the frame that showed it (ms).
-  let unanswered = null;
-  host.pointerFrameMs = [];
 
   function screenPoint(e) {
     const r = canvas.getBoundingClientRect();
@@ -551,6 +553,7 @@
   let padShown = false;
   let padAuto = false;         // shown on its own, not by the player's choice
   let told = { actions: [], letters: [] };   // the keys the game told last
+  let gameNamesKeys = false;   // the game has told the keys of a screen
   let padArea = null;          // where the pad is, from the last layout
   host.pad = { taps: 0 };
 
@@ -582,11 +585,24 @@
     return key;
   }
 
-  // The game's keys for the screen now on view.
+  // The game's keys for the screen now on view (null: none named, every key).
   host.screenKeys = function (keys) {
+    if (!keys) {
+      endGesture(false);
+      wheel.querySelectorAll('button').forEach((b) => b.remove());
+      told = { actions: [], letters: [] };
+      gameNamesKeys = false;
+      host.pad.keys = null;
+      everyKey();
+      document.body.classList.remove('wheel');
+      arrangePad();
+      return;
+    }
+    host.pad.keys = keys;
     const sameActions = JSON.stringify(keys.actions) === JSON.stringify(told.actions);
     const sameLetters = keys.letters.map((l) => l.text).join('') === told.letters.map((l) => l.text).join('');
     told = keys;
+    gameNamesKeys = true;
     if (!sameActions) {
       actions.replaceChildren(...keys.actions.map((a) => makeKey(a.label, a.code, a.label.length > 6 ? 'wide' : '')));
     }
@@ -848,7 +864,7 @@
     let screen;
     if (under >= beside) {
       // The screen the full width at the top, the pad below it.
-      const sh = Math.max(0, Math.min(Math.floor((width * 3) / 4), height - least));
+      const sh = Math.max(0, Math.min((width * 3) / 4, height - least));
       padArea = { x: 0, y: sh, w: width, h: height - sh - kEdgePx };
       screen = { x: 0, y: 0, w: width, h: sh };
     } else {
@@ -912,6 +928,7 @@
   // touch; the player's own choice, once made, holds (and the bar's switch
   // brings a hidden pad back with one tap).
   function startTouch() {
+    everyKey();
     wheelPath.append(document.createElementNS('http://www.w3.org/2000/svg', 'polyline'));
     let choice = null;
     try {
@@ -926,6 +943,34 @@
       if (!padShown) showPad(true, true);
     }, { once: true, passive: true, capture: true });
   }
+
+  // Until the game names the keys of its screens, the pad holds every key
+  // it reads but the word listing, and a tap on the screen is Enter (a swipe
+  // the arrow its way).
+  const kEveryKey = [['Up', 328], ['Down', 336], ['Left', 331], ['Right', 333], ['Enter', 13], ['Esc', 27],
+                     ['Space', 32], ['Back', 8], ['Help', 315], ['Mute', 316]];
+  function everyKey() {
+    const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split('').map((c) => [c, c.charCodeAt(0)]);
+    actions.replaceChildren(...kEveryKey.concat(letters).map(([label, code]) => makeKey(label, code, label.length > 6 ? 'wide' : '')));
+  }
+
+  const kSwipePx = 30;
+  let swipeFrom = null;
+  canvas.addEventListener('pointerdown', (e) => {
+    swipeFrom = gameNamesKeys || e.pointerType === 'mouse' ? null : { x: e.clientX, y: e.clientY };
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    if (!swipeFrom || gameNamesKeys || !running) return;
+    const dx = e.clientX - swipeFrom.x, dy = e.clientY - swipeFrom.y;
+    swipeFrom = null;
+    let code = 13;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) >= kSwipePx) {
+      if (Math.abs(dx) > Math.abs(dy)) code = dx > 0 ? 333 : 331;
+      else code = dy > 0 ? 336 : 328;
+    }
+    resumeAudio();
+    takeKey(code, false);
+  });
 
   // ---- hidden ----
 
