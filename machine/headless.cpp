@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "machine/files.h"
+#include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/pointer.h"
 #include "machine/program_end.h"
@@ -103,6 +104,7 @@ void StartHeadless(const std::string& gameRoot, double secsSinceMidnight) {
     gMachine.headless = true;
     gMachine.keys.clear();
     DropPointerEvents();
+    HostWindowHidden(false);
     gMachine.virtualNow = secsSinceMidnight;
     gMachine.pollStep = 0.005;
     gMachine.polls = 0;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "machine/screen_keys.h"
+
 // ---- What each host provides ----
 
 // Opens the window (or the page's canvas), with the speaker when asked;
@@ -41,6 +43,21 @@ std::mutex& StderrLock();
 // The game has finished writing a file (closed it, or renamed it into place)
 // or has removed one.
 void HostFileFinished(const std::string& hostPath, bool removed);
+// The keys the screen on view reads (screen_keys.h), each time they change.
+// The window ignores them.  The web host hands them to the page as one
+// object, if the page has the hook:
+//   Module.quorvel.screenKeys({
+//     actions: [{code, label}, ...],        // e.g. {code: 13, label: 'Submit'}
+//     letters: [{code, text, used}, ...],   // the play screen's circle, else []
+//   })
+// where code is a key's code as host.nextKey gives it (the character code, or
+// 256 + the scan code for an extended key), so the page types a key by queueing
+// its code.  Labels: "Shuffle", "Bag", "Pause", "Help", "Mute", "Submit",
+// "Back" (back-space), "Up", "Down", "Left", "Right", "Enter", "Esc", and a
+// screen's own ("Yes", "No", "Next page", ...).  Letters come in the circle's
+// order; a used one is in the rack.  The word listing key is never among them.
+
+void HostScreenKeys(const ScreenKeys& keys);
 
 // ---- The frame policy both hosts share (host_frame.cpp) ----
 
@@ -77,3 +94,11 @@ void HostWaitUntil(double steadySecs, bool keyEnds);
 void HostShowProgress();
 // A key went to the game: the screen it changes is shown at once.
 void HostKeyTaken();
+// The window was minimised (or lost to another window's full screen) or the
+// page hidden (hidden true), or it shows again.  Each host calls it as its
+// events come: the window from SDL's window events, the page from
+// Module.quorvel.hidden() (when host.js defines it, else document.hidden),
+// read whenever the program takes keys; host.js wakes a waiting program on
+// 'visibilitychange' so the game hears of it at once.  A puzzle on view goes
+// to its pause screen; the speaker is silenced and stays quiet while hidden.
+void HostWindowHidden(bool hidden);

@@ -59,6 +59,7 @@ std::string InKey() {
             HeadlessKeyTaken();
             return k;
         }
+        DropUnreadPointerEvents();
         if (!more && !PointerPending()) HeadlessEndRun();
         return "";
     }
@@ -66,6 +67,7 @@ std::string InKey() {
     // again with nothing pending and nothing drawn, it is waiting: sleep.
     HostPumpEvents(0);
     PresentIfDue();
+    if (gMachine.keys.empty()) DropUnreadPointerEvents();
     if (gMachine.keys.empty() && !PointerPending() && gPolledEmpty && gScreen.version == gVersionPolled) SleepUntilSomethingChanges();
     if (!gMachine.keys.empty()) return TakeKey();
     gPolledEmpty = true;
@@ -90,11 +92,13 @@ void DropKeysFor(float secs) {
             HeadlessPoll();
             if (!gMachine.keys.empty()) HeadlessKeyTaken();
             gMachine.keys.clear();
+            DropPointerEvents();
             return;
         }
         HostPumpEvents(0);
         PresentIfDue();
         while (!gMachine.keys.empty()) TakeKey();
+        DropPointerEvents();
     };
     double end = now() + secs;
     dropPending();
@@ -107,6 +111,7 @@ void DropKeysFor(float secs) {
 bool KeyPending() {
     if (gMachine.headless) {
         bool more = HeadlessPoll();
+        if (gMachine.keys.empty()) DropUnreadPointerEvents();
         if (gMachine.keys.empty() && !PointerPending() && !more) HeadlessEndRun();
         return !gMachine.keys.empty();
     }
@@ -114,6 +119,7 @@ bool KeyPending() {
     // pending.
     HostPumpEvents(0);
     PresentIfDue();
+    if (gMachine.keys.empty()) DropUnreadPointerEvents();
     SleepUntilSomethingChanges();
     return !gMachine.keys.empty();
 }

@@ -7,6 +7,9 @@
 namespace {
 
 std::deque<PointerEvent> gPointerQueue;
+long gReads = 0;           // events taken so far
+bool gSeenUnread = false;  // the last poll found events pending
+long gReadsThen = 0;       // and gReads then
 
 }  // namespace
 
@@ -14,12 +17,25 @@ bool ReadPointer(PointerEvent& event) {
     if (gPointerQueue.empty()) return false;
     event = gPointerQueue.front();
     gPointerQueue.pop_front();
+    ++gReads;
     return true;
 }
 
 bool PointerPending() { return !gPointerQueue.empty(); }
 
 void DropPointerEvents() { gPointerQueue.clear(); }
+
+void DropUnreadPointerEvents() {
+    if (gPointerQueue.empty()) {
+        gSeenUnread = false;
+    } else if (gSeenUnread && gReads == gReadsThen) {
+        gPointerQueue.clear();
+        gSeenUnread = false;
+    } else {
+        gSeenUnread = true;
+        gReadsThen = gReads;
+    }
+}
 
 void HostQueuePointer(PointerKind kind, int x, int y) {
     PointerEvent e;

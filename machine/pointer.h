@@ -23,6 +23,10 @@ bool ReadPointer(PointerEvent& event);
 bool PointerPending();
 // Throws away every pending event.
 void DropPointerEvents();
+// For the key polls: events that a screen left unread from one poll that
+// found no key to the next are thrown away, so that the waits of a screen
+// that reads no pointer sleep as before.
+void DropUnreadPointerEvents();
 
 // For hosts: queues an event, the point clamped to the screen.
 void HostQueuePointer(PointerKind kind, int x, int y);

@@ -8,6 +8,7 @@
 #undef Bool
 #include <poll.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "machine/keyboard.h"
 #include "machine/machine_state.h"
 #include "machine/png_write.h"
+#include "machine/pointer.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/system.h"
@@ -112,6 +114,56 @@ void HandleText(const char* text) {
         if (*p >= 32 && *p < 127) QueueKey(std::string(1, static_cast<char>(*p)));
 }
 
+// A window point's place on the screen (320x200), through the picture's
+// scaling (defined with the drawing, below); points on the bars round it
+// fall on the nearest edge.
+void ToScreen(float wx, float wy, int& sx, int& sy);
+
+// The left mouse button, or one finger (the first down, till it lifts), as
+// pointer events.  A touch also reaches SDL as a synthetic mouse event, which
+// is left out so that each touch counts once.
+SDL_FingerID gFinger = 0;
+bool gFingerDown = false;
+bool gMouseDown = false;
+
+void HandlePointer(const SDL_Event& e) {
+    int sx = 0, sy = 0;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == gMouseDown) return;
+            gMouseDown = down;
+            ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), sx, sy);
+            HostQueuePointer(down ? PointerKind::Press : PointerKind::Release, sx, sy);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !gMouseDown) return;
+            ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), sx, sy);
+            HostQueuePointer(PointerKind::Move, sx, sy);
+            return;
+        default: break;
+    }
+    // Fingers come in the touch device's 0..1 over the window.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(gWindow, &w, &h);
+    const SDL_TouchFingerEvent& f = e.tfinger;
+    if (e.type == SDL_FINGERDOWN) {
+        if (gFingerDown) return;
+        gFingerDown = true;
+        gFinger = f.fingerId;
+    } else if (!gFingerDown || f.fingerId != gFinger) {
+        return;
+    }
+    ToScreen(f.x * w, f.y * h, sx, sy);
+    PointerKind kind = e.type == SDL_FINGERDOWN ? PointerKind::Press
+                       : e.type == SDL_FINGERUP ? PointerKind::Release : PointerKind::Move;
+    if (kind == PointerKind::Release) gFingerDown = false;
+    HostQueuePointer(kind, sx, sy);
+}
+
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: {
@@ -122,7 +174,18 @@ void HandleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN: HandleKeyDown(e.key); break;
         case SDL_TEXTINPUT: HandleText(e.text.text); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: HandlePointer(e); break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                HostWindowHidden(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                HostWindowHidden(false);
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
                 gHostFrame.forcePresent = true;
@@ -396,6 +459,18 @@ Picture FitPicture(int winW, int winH) {
     return p;
 }
 
+void ToScreen(float wx, float wy, int& sx, int& sy) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(gWindow, &w, &h);
+    Picture p = FitPicture(w, h);
+    if (p.w <= 0 || p.h <= 0) {
+        sx = sy = 0;
+        return;
+    }
+    sx = static_cast<int>(std::floor((wx - p.x) * kScreenW / p.w));
+    sy = static_cast<int>(std::floor((wy - p.y) * kScreenH / p.h));
+}
+
 // Makes the taps that spread a srcW x srcH screen over a dw x dh picture;
 // true when they changed, and every row is to be drawn again.
 bool FitTaps(int dw, int dh, int srcW, int srcH) {
@@ -545,3 +620,6 @@ bool HostDrawScreen() {
 
 // The window shows each frame as soon as it is drawn.
 void HostYield() {}
+
+// The window has no keys of its own to offer.
+void HostScreenKeys(const ScreenKeys&) {}

@@ -6,6 +6,7 @@
 #include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/system.h"
+#include "machine/visibility.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void Sound(double freq, double totalSecs) {
     }
     double now = SteadySecs();
     gSoundEnd = (gSoundEnd > now ? gSoundEnd : now) + totalSecs;
-    HostQueueTone(freq, soundSecs, totalSecs);
+    if (!WindowHidden()) HostQueueTone(freq, soundSecs, totalSecs);
 }
 
 // Foreground tunes return when they (and the notes queued before them) have

@@ -17,6 +17,7 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
@@ -41,6 +42,13 @@ EM_JS(int, JsNextKey, (), { return Module.quorvel.nextKey(); });
 EM_JS(int, JsNextPointer, (), { return Module.quorvel.nextPointer(); });
 EM_JS(void, JsShow, (const uint8_t* rgba, int w, int h, const uint32_t* rgb), {
     Module.quorvel.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, HEAPU32.slice(rgb >> 2, (rgb >> 2) + 4));
+});
+EM_JS(void, JsScreenKeys, (const char* json), {
+    if (Module.quorvel.screenKeys) Module.quorvel.screenKeys(JSON.parse(UTF8ToString(json)));
+});
+EM_JS(int, JsHidden, (), {
+    const q = Module.quorvel;
+    return (q.hidden ? q.hidden() : document.hidden) ? 1 : 0;
 });
 EM_JS(void, JsStartAudio, (), { Module.quorvel.startAudio(); });
 EM_JS(void, JsStopAudio, (), { Module.quorvel.stopAudio(); });
@@ -76,9 +84,33 @@ void QueueKey(int code) {
 }
 
 void TakeKeys() {
+    HostWindowHidden(JsHidden() != 0);
     for (int k = JsNextKey(); k >= 0; k = JsNextKey()) QueueKey(k);
     for (int p = JsNextPointer(); p >= 0; p = JsNextPointer())
         HostQueuePointer(static_cast<PointerKind>(p >> 20), (p >> 10) & 1023, p & 1023);
+}
+
+// A key text's code for the page: the character, or 256 + the scan code.
+int KeyCode(const std::string& key) {
+    if (key.size() == 2 && key[0] == '\0') return 256 + static_cast<unsigned char>(key[1]);
+    return key.empty() ? -1 : static_cast<unsigned char>(key[0]);
+}
+
+void AppendJsonText(std::string& out, const std::string& text) {
+    out += '"';
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 32 || c >= 127) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
 }
 
 // Hands over to the page for ms (0: just long enough for it to show the
@@ -130,6 +162,26 @@ void HostHoldLastScreen() {
 }
 
 void HostResizeWindow(int w, int h) {}   // the page decides its size
+
+void HostScreenKeys(const ScreenKeys& keys) {
+    std::string json = "{\"actions\":[";
+    for (size_t i = 0; i < keys.actions.size(); ++i) {
+        if (i) json += ',';
+        json += "{\"code\":" + std::to_string(KeyCode(keys.actions[i].key)) + ",\"label\":";
+        AppendJsonText(json, keys.actions[i].label);
+        json += '}';
+    }
+    json += "],\"letters\":[";
+    for (size_t i = 0; i < keys.letters.size(); ++i) {
+        if (i) json += ',';
+        std::string text(1, keys.letters[i]);
+        json += "{\"code\":" + std::to_string(KeyCode(text)) + ",\"text\":";
+        AppendJsonText(json, text);
+        json += std::string(",\"used\":") + (i < keys.used.size() && keys.used[i] ? "true" : "false") + '}';
+    }
+    json += "]}";
+    JsScreenKeys(json.c_str());
+}
 
 bool HostDrawScreen() {
     if (!gOpen) return false;

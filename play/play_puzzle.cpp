@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "library/progress_file.h"
 #include "library/puzzle_format.h"
@@ -13,8 +14,10 @@
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/timer.h"
+#include "machine/visibility.h"
 #include "picture/picture_file.h"
 #include "play/board.h"
+#include "play/circle_touch.h"
 #include "play/letter_circle.h"
 #include "play/limits.h"
 #include "play/outcome_screens.h"
@@ -164,6 +167,8 @@ void StartOfPlay() {
     s.StartPrompt = 1;
     PutResultIcon(1);
     s.Rack.clear();
+    ResetCircleTouch();
+    TakeWindowHidden();   // a window hidden before the puzzle began
     s.ElapsedSecs = 0;
     s.LastSecond = SecondsOfMinute();
     s.TimeLimitSecs = HasTimeLimit() ? LeadingInt16(gPuzzle.TimeLimitText) : 0;
@@ -221,8 +226,9 @@ Step Pause() {
         int idle = 0;
         std::string k;
         bool wasted = false;
+        ShowTapKeys(PauseTapAreas());
         for (;;) {
-            k = InKey();
+            k = InKeyOrTap(PauseTapAreas());
             int16_t now = SecondsOfMinute();
             if (now != remembered) {
                 ++idle;
@@ -302,9 +308,27 @@ void TypeKey(std::string k) {
     DrawRackLetter(static_cast<int16_t>(s.Rack.size()), static_cast<int16_t>(at == std::string::npos ? 0 : at + 1));
 }
 
+// Tells the host the play screen's keys and the circle's letters.
+void ShowPlayKeys() {
+    std::string letters;
+    std::vector<bool> used;
+    CircleLettersInOrder(letters, used);
+    ShowTapKeys(PlayTapAreas(), letters, used);
+}
+
 Step KeyStep() {
     PlayState& s = gPlay;
-    std::string k = InKey();
+    ShowPlayKeys();
+    if (TakeWindowHidden()) {
+        EndCircleSwipe();
+        return Pause();   // out of sight: the clock stops as for Esc
+    }
+    std::string k = CircleTouchKey();   // the keys a gesture asks for come first
+    if (k.empty()) {
+        k = InKey();
+        if (!k.empty()) EndCircleSwipe();
+        else k = CircleTouchKey();
+    }
     if (k == kEsc) return Pause();
     if (k == ExtKey(kScanF1)) {
         SaveScreen();

@@ -6,6 +6,7 @@
 #include "machine/sound.h"
 #include "render/assets.h"
 #include "render/palette.h"
+#include "render/taps.h"
 #include "render/text_renderers.h"
 #include "state/collection_state.h"
 #include "state/fields.h"
@@ -162,6 +163,20 @@ void DrawKeyLegend() {
 
 }  // namespace
 
+const TapAreas& PauseTapAreas() {
+    static const TapAreas kAreas = [] {
+        const char* labels[4] = {"Back to game", "Bag", "Switch puzzle", "Exit"};
+        TapAreas areas;
+        for (int i = 0; i < 4; ++i) {
+            const KeyGroup& g = kKeyGroups[i];
+            std::string key = g.key == std::string("ESC") ? "\x1b" : g.key;
+            areas.push_back({static_cast<int16_t>(g.x - 5), 133, static_cast<int16_t>(g.x + 38), 182, key, labels[i]});
+        }
+        return areas;
+    }();
+    return kAreas;
+}
+
 void GamePaused(int16_t mode) {
     int16_t palette = 6, background = 1;
     SetPalette(palette, background);
@@ -238,7 +253,9 @@ void BagWordsViewer() {
     SetPalette(palette, background);
     DrawBagHeader();
     DrawBagList();
-    while (InKey().empty()) {
+    TapAreas areas = {AnyTap("\r", "Back to game")};
+    ShowTapKeys(areas);
+    while (InKeyOrTap(areas).empty()) {
     }
     SetBackgroundColor(gPuzzle.PuzzleBackColor);
     ClearScreen();

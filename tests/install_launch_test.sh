@@ -59,6 +59,14 @@ for f in $docs; do
   cmp -s "$build/game/$f" "$prefix/share/doc/quorvel/$f" || fail "$f is not installed in share/doc/quorvel"
   grep -q "$f" "$prefix/share/man/man6/quorvel.6" || fail "quorvel(6) does not name $f"
 done
+# The installed README's links and the man pages' pointers lead to installed files.
+named=$( (grep -oE '(\]\(|src=")docs/[^)#"]*' "$prefix/share/doc/quorvel/README.md" | sed -E 's/^(\]\(|src=")//'
+          cat "$prefix"/share/man/man*/{quorvel.6,tindrel.1,qvmaker.1} | grep -oE 'share/doc/quorvel/docs/[A-Za-z_]+\.md' |
+            sed 's|^share/doc/quorvel/||') | sort -u)
+[ "$(echo "$named" | wc -w)" -gt 5 ] || fail "the README links no documents: $named"
+for f in $named; do
+  [ -f "$prefix/share/doc/quorvel/$f" ] || fail "$f, which the README or a man page names, is not installed"
+done
 for f in bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
   ! readelf -S "$prefix/$f" | grep -qE '\.debug_|\.symtab' || fail "$f is not stripped"
 done

@@ -1,7 +1,7 @@
-// The rooms of the tree and their layers: the README's architecture table says
-// which rooms each room may include, and every include of every room keeps to
-// it.  A room may use only rooms of lower layers, so no include runs upward and
-// no two rooms include each other.
+// The rooms of the tree and their layers: the architecture table of
+// docs/HACKING.md says which rooms each room may include, and every include of
+// every room keeps to it.  A room may use only rooms of lower layers, so no
+// include runs upward and no two rooms include each other.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,17 +91,44 @@ bool HoldsSources(const fs::path& folder) {
     return false;
 }
 
+// The rooms the build makes (cmake/rooms.cmake): the lines "room: uses ..."
+// of its QUORVEL_ROOMS list, with no layers.
+LayerTable ReadBuildRooms(const std::string& cmake) {
+    LayerTable rooms;
+    size_t at = cmake.find("set(QUORVEL_ROOMS");
+    if (at == std::string::npos) return rooms;
+    std::istringstream lines(cmake.substr(at, cmake.find(')', at) - at));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        size_t open = line.find('"'), colon = line.find(':'), close = line.rfind('"');
+        if (open == std::string::npos || colon == std::string::npos || close <= colon) continue;
+        Room& room = rooms[Trim(line.substr(open + 1, colon - open - 1))];
+        std::istringstream uses(line.substr(colon + 1, close - colon - 1));
+        for (std::string used; uses >> used;) room.uses.insert(used);
+    }
+    return rooms;
+}
+
 // Everything that breaks the layers under `root`, one line each.
 std::vector<std::string> LayerFaults(const fs::path& root, const LayerTable& table) {
     std::vector<std::string> faults;
     for (const auto& [name, room] : table)
         for (const std::string& used : room.uses) {
             auto lower = table.find(used);
-            if (lower == table.end())
+            if (lower == table.end()) {
                 faults.push_back(name + " uses " + used + ", which is in no layer");
-            else if (lower->second.layer >= room.layer)
+                continue;
+            }
+            if (lower->second.layer >= room.layer)
                 faults.push_back(name + " (layer " + std::to_string(room.layer) + ") uses " + used + " (layer " +
                                  std::to_string(lower->second.layer) + ")");
+            // A room sees the headers of the rooms its rooms use (their
+            // libraries pass them on), so its row lists those too.
+            for (const std::string& further : lower->second.uses)
+                if (further != name && room.uses.count(further) == 0)
+                    faults.push_back(name + " uses " + used + ", which uses " + further + ", missing from " + name +
+                                     "'s row");
         }
 
     for (const auto& entry : fs::directory_iterator(root)) {
@@ -145,11 +172,27 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(Layers, EveryIncludeRunsDown) {
-    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "docs/HACKING.md").string()));
     for (const char* room : {"machine", "picture", "state", "render", "library", "screens", "play", "shell", "converter"})
         EXPECT_EQ(table.count(room), 1u) << room << " is missing from the architecture table";
     std::vector<std::string> faults = LayerFaults(QV_SOURCE_DIR, table);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+// The build makes the rooms of the table, each linked to the rooms its row
+// lists: the compiler then refuses what the table forbids.
+TEST(Layers, TheBuildMakesTheTablesRooms) {
+    LayerTable table = ReadLayerTable(ReadHostFile((fs::path(QV_SOURCE_DIR) / "docs/HACKING.md").string()));
+    LayerTable built = ReadBuildRooms(ReadHostFile((fs::path(QV_SOURCE_DIR) / "cmake/rooms.cmake").string()));
+    ASSERT_FALSE(built.empty());
+    std::set<std::string> names;
+    for (const auto& [name, room] : table) names.insert(name);
+    for (const auto& [name, room] : built) names.insert(name);
+    for (const std::string& name : names) {
+        ASSERT_EQ(table.count(name), 1u) << name << " is built but missing from the architecture table";
+        ASSERT_EQ(built.count(name), 1u) << name << " is in the architecture table but not built";
+        EXPECT_EQ(table[name].uses, built[name].uses) << name;
+    }
 }
 
 // Each run of adjacent includes is in order, so a moved header shows where it
@@ -180,7 +223,7 @@ TEST(Layers, EachFaultIsNamed) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name) << text;
     };
-    put("README.md",
+    put("docs/HACKING.md",
         "# T\n\n## Architecture\n\n| layer | room | uses | job |\n|---|---|---|---|\n"
         "| 1 | `machine/` | | platform |\n| 2 | `render/` | machine | drawing |\n"
         "| 3 | `library/` | render, screens | files |\n| 3 | `screens/` | render, library | menus |\n"
@@ -196,7 +239,7 @@ TEST(Layers, EachFaultIsNamed) {
     put("tests/helper.h", "#include \"play/board.h\"\n");
     put("docs/notes.txt", "no sources here\n");
 
-    LayerTable table = ReadLayerTable(ReadHostFile((root / "README.md").string()));
+    LayerTable table = ReadLayerTable(ReadHostFile((root / "docs/HACKING.md").string()));
     EXPECT_EQ(table.size(), 5u);
     std::vector<std::string> faults = LayerFaults(root, table);
     std::sort(faults.begin(), faults.end());
@@ -204,6 +247,8 @@ TEST(Layers, EachFaultIsNamed) {
         "folder stray/ holds sources but is in no layer",
         "machine/keyboard.cpp:1: includes \"machine/file_faults.h\": the fault hooks are for the tests only",
         "library (layer 3) uses screens (layer 3)",
+        "library uses render, which uses machine, missing from library's row",
+        "screens uses render, which uses machine, missing from screens's row",
         "play/board.cpp:1: includes \"tests/helper.h\": play may not use tests",
         "render/draw.cpp:3: includes \"play/board.h\": render may not use play",
         "render/draw.h:2: includes \"draw_parts.h\", which names no room",

@@ -65,6 +65,11 @@ game=""
 for f in README.TXT QUORVEL.TXT SPRIG.TXT BRINDLE.TXT MANUAL.PDF; do
   [ "$(readlink "$folder/$f")" = "/usr/share/doc/quorvel/$f" ] || fail "$f is not linked into $folder"
 done
+# The README and the documents it links stay readable where they lie, as the
+# man pages name them.
+for f in README.md docs/HACKING.md docs/tindrel.md docs/puzzles.md docs/play_screen.png; do
+  [ -f "/usr/share/doc/quorvel/$f" ] || fail "/usr/share/doc/quorvel/$f is not installed"
+done
 
 installed=0
 DEBIAN_FRONTEND=noninteractive apt-get remove -y quorvel >"$work/remove.out" 2>&1 || fail "apt-get remove"

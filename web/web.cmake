@@ -9,11 +9,13 @@ endif()
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${SITE_DIR})
 
-# The page's machine layer (the lists are in the top CMakeLists.txt) under the
-# whole game.
-file(GLOB GAME_WEB_SRC CONFIGURE_DEPENDS picture/*.cpp state/*.cpp render/*.cpp library/*.cpp
-  play/*.cpp screens/*.cpp shell/*.cpp)
-set(WEB_SRC ${MACHINE_SRC} ${MACHINE_WEB_SRC} ${GAME_WEB_SRC})
+# The rooms of the native build (cmake/rooms.cmake), with the page's machine
+# layer (the lists are in the top CMakeLists.txt); each is built when the game
+# links it, so the converter's room is not.
+add_compile_options(-fexceptions)
+set(QUORVEL_ROOM_SRC_machine ${MACHINE_SRC} ${MACHINE_WEB_SRC})
+set(QUORVEL_ROOMS_ON_DEMAND ON)
+quorvel_rooms()
 
 # The shipped data only: the game directory's folders, with an empty save
 # folder (never the programs or a player's own files).
@@ -27,11 +29,9 @@ add_custom_command(OUTPUT ${WEB_DATA_STAMP}
   COMMENT "Staging the game's data for the page")
 add_custom_target(webdata DEPENDS ${WEB_DATA_STAMP})
 
-add_executable(quorvel ${WEB_SRC})
-target_include_directories(quorvel PRIVATE ${CMAKE_SOURCE_DIR})
+quorvel_room_program(quorvel shell)
 add_dependencies(quorvel webdata)
 set_target_properties(quorvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR} SUFFIX ".js")
-target_compile_options(quorvel PRIVATE -fexceptions)
 target_link_options(quorvel PRIVATE
   -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

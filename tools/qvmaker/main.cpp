@@ -22,7 +22,7 @@ const char* const kUsage =
     "\n"
     "make     writes a new pack (both index files, the collections and the puzzles)\n"
     "         into FOLDER, which must hold no puzzle files yet.  --plan names the\n"
-    "         collections (see the README); without one the pack is one collection\n"
+    "         collections (see qvmaker(1)); without one the pack is one collection\n"
     "         \"My Puzzles\".  --puzzles is the number of puzzles (default: as many as\n"
     "         the plan holds, the number of keys with --keys-only, else 30).  --keys\n"
     "         are tried first; --keys-only uses nothing else.  --game is the game\n"
