@@ -753,6 +753,33 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       measures.keyFrameMs = Math.max(...(await host('pointerFrameMs')));
       expect(measures.keyFrameMs <= 1000 / 60, `a letter of the swipe was shown ${measures.keyFrameMs.toFixed(1)} ms after it`);
       if (fed) await showKeys(null);
+      // Hidden for five seconds (another tab in front): the puzzle goes to
+      // its pause screen and its clock stops; back to the game by the pad.
+      const elapsed = async () => {
+        const traced = (await trace()).length;
+        await press('ArrowUp');                  // a shuffle traces the clock
+        await waitTrace('Timer should start counting');
+        const line = (await trace()).slice(traced).split('Timer should start counting')[1];
+        return Number(line.trim().split(/\s+/)[0]);
+      };
+      const board2 = await screenRect(0, 0, 249, 175);
+      const e1 = await elapsed();
+      const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, null);
+      await browser.waitFor('document.hidden', 5000, 'the page hidden');
+      const heardHidden = (await host('tuneLog')).length;
+      await sleep(5000);
+      await browser.send('Target.closeTarget', { targetId }, null);
+      await browser.waitFor('!document.hidden', 5000, 'the page shown again');
+      await settle();
+      await shot('phone_hidden_paused');
+      expect((await screenRect(0, 0, 249, 175)) !== board2, 'no pause screen after the page was hidden');
+      expect((await host('tuneLog')).length === heardHidden, 'a note was played while hidden');
+      await press('Escape');                     // back to the game
+      await settle();
+      expect((await screenRect(0, 0, 249, 175)) === board2, 'the board did not come back after the pause');
+      const e2 = await elapsed();
+      measures.hiddenClockSecs = e2 - e1;
+      expect(e2 - e1 <= 2, `the clock went on ${e2 - e1} s while the page was hidden for 5 s`);
       await playThrough(freeWords, [swiped]);
       const tunes = await host('tuneLog');
       expect(tunes.some((n) => n.audible), 'the touches never let the sound start');
@@ -1195,6 +1222,9 @@ async function main() {
     }
     if (measures.keyFrameMs !== undefined) {
       console.log(`measured: a swipe's letters on the wheel were shown at most ${measures.keyFrameMs.toFixed(1)} ms after the touch`);
+    }
+    if (measures.hiddenClockSecs !== undefined) {
+      console.log(`measured: hidden for 5 s, the puzzle's clock went on ${measures.hiddenClockSecs} s`);
     }
     if (measures.wire !== undefined) {
       console.log(`measured: the site on the wire: ${measures.wire.br} bytes with brotli, ${measures.wire.gzip} with gzip, ` +
