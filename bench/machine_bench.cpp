@@ -16,6 +16,7 @@
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
+#include "shell/game_reset.h"
 #include "shell/startup.h"
 #include "state/game_state.h"
 #include "state/settings.h"
@@ -146,9 +147,7 @@ void BM_StartUpToMenu(benchmark::State& state) {
     }
     for (auto _ : state) {
         StartHeadless(dir.string());
-        gGame = GameState();
-        gSettings = Settings();
-        gMenuEntered = 0;
+        ResetGameState();
         RunHeadless(GameMain);   // ends when the menu polls and no key is scripted
     }
     fs::remove_all(dir);

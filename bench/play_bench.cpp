@@ -8,6 +8,7 @@
 #include "play/play_puzzle.h"
 #include "play/submit.h"
 #include "render/assets.h"
+#include "shell/game_reset.h"
 #include "state/library_tables.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
@@ -15,7 +16,7 @@
 
 static void StartGameMachine() {
     StartHeadless(QV_GAME_DIR);
-    gSettings = Settings();
+    ResetGameState();
     CreateAssetBlocks();
     CreatePlayBlocks();
     LoadGlyphSets();

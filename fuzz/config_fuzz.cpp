@@ -1,6 +1,7 @@
 // The settings file: read, written back and read again, the values stay.
 #include "fuzz/fuzz_support.h"
 #include "screens/config.h"
+#include "shell/game_reset.h"
 #include "state/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings read = gSettings;
     Require(Run([] { WriteConfig(); }) == 0, "the settings are written");
     Require(!TempLeft(), "no new file is left behind");
-    gSettings = Settings();
+    ResetGameState();
     Require(Run([] { ReadConfig(); }) == 0, "what was written reads back");
     Require(gSettings.SoundOn == read.SoundOn && gSettings.ConfigReserved == read.ConfigReserved &&
                 gSettings.FancyColorsOff == read.FancyColorsOff &&

@@ -15,6 +15,7 @@
 #include "machine/headless.h"
 #include "machine/program_end.h"
 #include "render/assets.h"
+#include "shell/game_reset.h"
 #include "state/collection_state.h"
 #include "state/game_state.h"
 #include "state/library_tables.h"
@@ -93,11 +94,7 @@ void Reset(bool withAssets) {
     fs::create_directories(root + "/PUZZLES");
     fs::create_directories(root + "/save");
     StartHeadless(root);
-    gSettings = Settings();
-    gGame = GameState();
-    gPuzzle = PuzzleRecord{};
-    gLibrary = LibraryTables{};
-    gCollection = CollectionState{};
+    ResetGameState();
     gConverter = ConverterState{};
     gConverter.previewChoice = 0;
     CreateAssetBlocks();

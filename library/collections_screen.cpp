@@ -152,7 +152,13 @@ void CollectionsScreen() {
     CollectionsView v;
     DrawPage(v);
     for (;;) {
-        std::string k = WaitKey();
+        TapAreas areas;
+        for (int16_t slot = 1; slot <= v.last - v.first + 1; ++slot)
+            areas.push_back(ItemArea(CardX(slot) - 4, CardY(slot) - 4, CardX(slot) + 75, CardY(slot) + 55, slot));
+        AddListKeys(areas, true, v.pages > 1, "Back");
+        int16_t tapped = 0;
+        std::string k = WaitKey(areas, &tapped);
+        if (tapped) MoveTo(v, tapped);   // a tap moves to its card and chooses it
         if (k == "\x1b") {
             gCollection.CollectionName = "";
             return;

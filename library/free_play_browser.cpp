@@ -176,8 +176,14 @@ int16_t FreePlayBrowser() {
     DrawPage(b);
 
     for (;;) {
-        const std::string key = WaitKey();
         const int16_t cards = static_cast<int16_t>(b.last - b.first + 1);
+        TapAreas areas;
+        for (int16_t slot = 1; slot <= cards; ++slot)
+            areas.push_back(ItemArea(CardX(slot), CardY(slot), CardX(slot) + kCardW - 1, CardY(slot) + kCardH - 1, slot));
+        AddListKeys(areas, true, b.pages > 1, "Back");
+        int16_t tapped = 0;
+        const std::string key = WaitKey(areas, &tapped);
+        if (tapped) Move(b, tapped);   // a tap moves to its card and chooses it
         if (key == "\r") return static_cast<int16_t>(b.first - 1 + b.slot);
         if (key == "\x1b") return -1;
         if (key.size() != 2 || key[0] != '\0') continue;

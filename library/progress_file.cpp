@@ -9,7 +9,6 @@
 #include "state/fields.h"
 #include "state/library_tables.h"
 
-static const int kEntryRoom = 256;   // CollectionPuzzles and ProgressMarks hold entries 1..256
 
 // Reads ".\puzzles\" + name + ".qvc": the header line and entries 1..size.
 // `room` is the last index the entry table holds.
@@ -120,8 +119,8 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
 void LoadCollection(const std::string& name) {
     CollectionState& c = gCollection;
     c.CollectionInfo.clear();
-    ReadCollectionFile(name, c.CollectionInfo, c.CollectionPuzzles, c.CollectionSize, kEntryRoom);
-    ReadProgressFile(name, c.CollectionPuzzles, c.ProgressMarks, c.CollectionSize, kEntryRoom);
+    ReadCollectionFile(name, c.CollectionInfo, c.CollectionPuzzles, c.CollectionSize, kCollectionRoom);
+    ReadProgressFile(name, c.CollectionPuzzles, c.ProgressMarks, c.CollectionSize, kCollectionRoom);
 }
 
 void LoadBrowseCollection(int16_t index) {

@@ -230,6 +230,12 @@ void TurnTo(ProgressView& v, int16_t page, int16_t slot) {
     DrawPage(v);
 }
 
+// Whether the arrows may move on from puzzle n: it is done, or the next is.
+bool NextOpen(int16_t n) {
+    const CollectionState& c = gCollection;
+    return c.ProgressMarks[n] == "#" || (n < c.CollectionSize && c.ProgressMarks[n + 1] == "#");
+}
+
 }  // namespace
 
 void ProgressScreen() {
@@ -256,7 +262,20 @@ void ProgressScreen() {
     v.pages = CeilDiv(c.CollectionSize, kCardsPerPage);
     DrawPage(v);
     for (;;) {
-        std::string k = UpperCase(WaitKey());
+        TapAreas areas;
+        for (int16_t slot = 0; slot <= v.last - v.first; ++slot)
+            areas.push_back(ItemArea(CardX(slot), kCardY, CardX(slot) + 68, kCardY + 88, static_cast<int16_t>(slot + 1)));
+        AddListKeys(areas, true, false, "Back");
+        int16_t tapped = 0;
+        std::string k = UpperCase(WaitKey(areas, &tapped));
+        if (tapped) {
+            // A tap moves to its card as the arrows would, so only onto an
+            // open puzzle, and chooses it once there.
+            int16_t to = static_cast<int16_t>(tapped - 1);
+            if (to < v.slot) MoveTo(v, to);
+            while (v.slot < to && NextOpen(v.first + v.slot)) MoveTo(v, static_cast<int16_t>(v.slot + 1));
+            if (v.slot != to) continue;
+        }
         int16_t n = static_cast<int16_t>(v.first + v.slot);
         if (k == "\r") {
             const std::string& entry = c.CollectionPuzzles[n];
@@ -270,8 +289,7 @@ void ProgressScreen() {
             return;
         }
         if (k == ExtKey(kScanRight)) {
-            bool nextOpen = c.ProgressMarks[n] == "#" || (n < c.CollectionSize && c.ProgressMarks[n + 1] == "#");
-            if (!nextOpen) continue;
+            if (!NextOpen(n)) continue;
             if (n == v.last) {
                 if (v.page < v.pages) TurnTo(v, v.page + 1, 0);
             } else {

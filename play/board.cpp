@@ -54,7 +54,7 @@ void DrawPlayfield() {
         GetBlock(201, 183, 319, 197, gPlay.PanelSave);
     } else if (p.RackStyle == 2) {
         TraceLog("GET Transparent Rack area");
-        for (int k = 0; k <= 6; ++k) GetBlock(221 + 13 * k, 183, 232 + 13 * k, 197, gPlay.RackCellSave[k]);
+        for (int k = 0; k < kKeyLetters; ++k) GetBlock(221 + 13 * k, 183, 232 + 13 * k, 197, gPlay.RackCellSave[k]);
         GetBlock(213, 183, 319, 197, gPlay.PanelSave);
     }
 }

@@ -34,7 +34,7 @@ const int16_t kDrawOrder[4][7] = {
 
 std::string ShuffleLetters(const std::string& w) {
     int n = static_cast<int>(w.size());
-    if (n > 7) n = 7;
+    if (n > kKeyLetters) n = kKeyLetters;
     for (int j = 1; j <= n; ++j) gPlay.CirclePerm[j] = 0;
     std::string result;
     TraceLog("Disable RANDOMIZE TIMER");
@@ -76,7 +76,7 @@ void ClearRack() {
     if (gPuzzle.RackStyle == 1) {
         FillBox(215, 181, 319, 199, gPuzzle.FrameColor);
     } else if (gPuzzle.RackStyle == 2) {
-        for (int k = 0; k <= 6; ++k) PutBlock(221 + 13 * k, 183, gPlay.RackCellSave[k], PUT_PSET);
+        for (int k = 0; k < kKeyLetters; ++k) PutBlock(221 + 13 * k, 183, gPlay.RackCellSave[k], PUT_PSET);
     }
 }
 

@@ -94,7 +94,7 @@ void PuzzleCompleteScreen() {
 
     if (collection) {
         int16_t index = c.CollectionIndex;
-        bool indexOk = index >= 1 && index <= 256;
+        bool indexOk = index >= 1 && index <= kCollectionRoom;
         gPlay.FirstCompletion = indexOk && c.ProgressMarks[index].empty() ? 1 : 0;
         if (gPlay.FirstCompletion == 1 && FileExists(".\\assets\\lev.PIC") == 1) {
             EnlargePictureBuffer();
@@ -133,8 +133,7 @@ void PuzzleCompleteScreen() {
     PrintAt(17, 9, "Uncommon Words: 0 of 0");
     KeyCapLine();
     DropTypedAhead();
-    while (InKey().empty()) {
-    }
+    NextKey({AnyTap("\r", "Continue")});
 }
 
 void CollectionCompleteScreen() {

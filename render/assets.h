@@ -5,12 +5,12 @@
 #include <string>
 
 #include "machine/image_block.h"
+#include "state/puzzle_record.h"
 
 constexpr int kLetterGlyphs = 26;   // A..Z
 constexpr int kSymbolGlyphs = 20;   // 1..9, 0, / - _ # < > . , : ?
 constexpr int kTinyIcons = 6;
 constexpr int kIcons = 15;
-constexpr int kKeyLetters = 7;      // one per circle letter
 
 // The blocks are numbered from 1; entry 0 of each array is unused.
 struct AssetBlocks {

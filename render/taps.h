@@ -19,6 +19,16 @@ TapArea PadKey(const std::string& key, const std::string& label);
 // The whole screen as one place: a screen that waits for any key.
 TapArea AnyTap(const std::string& key, const std::string& label);
 
+// A list item's place: a tap there moves to the item and chooses it.
+TapArea ItemArea(int x0, int y0, int x1, int y1, int16_t item, const std::string& key = "\r");
+// An item on text row `row` (1-based), across the screen, with the gap to
+// its neighbours rows shared out.
+TapArea RowArea(int row, int16_t item, const std::string& key = "\r");
+// Adds the keys that move about a list and choose: Up and Down, Left and
+// Right when sideways, Page up and Page down when pages, Enter, and Esc
+// (named back) unless back is "".
+void AddListKeys(TapAreas& areas, bool sideways, bool pages, const std::string& back);
+
 // The first area holding (x, y), or nullptr.
 const TapArea* TapAreaAt(const TapAreas& areas, int x, int y);
 // Tells the host the keys of the areas that have a label (once each).
@@ -27,3 +37,6 @@ void ShowTapKeys(const TapAreas& areas, const std::string& letters = "", const s
 // tapped (a press and its release in the same area), with the area's item in
 // *item when asked; "" when neither.
 std::string InKeyOrTap(const TapAreas& areas, int16_t* item = nullptr);
+// Throws away the taps already made (a press and its release); a press still
+// held stays, so that its release can make a tap.
+void DropPendingTaps();

@@ -5,8 +5,14 @@
 std::string WaitKey() { return WaitKey({AnyTap("\r", "Continue")}); }
 
 std::string WaitKey(const TapAreas& areas, int16_t* item) {
+    // A key or a tap left pending by an earlier screen is dropped.
+    DropPendingKey();
+    DropPendingTaps();
+    return NextKey(areas, item);
+}
+
+std::string NextKey(const TapAreas& areas, int16_t* item) {
     ShowTapKeys(areas);
-    DropPendingKey();  // a key left pending by an earlier screen is dropped
     for (;;) {
         std::string k = InKeyOrTap(areas, item);
         if (!k.empty()) return k;

@@ -67,9 +67,19 @@ static void Mark(char code) { DrawCellText(std::string(1, code), CursorRow(), 2,
 // Prints a question and a blank line and waits for its answer: 1 for Y, 0
 // for N, -1 for any other key.  Escape aborts the setup.
 static int16_t AskYesNo(const std::string& question) {
+    // The question's Y and N take a tap for their keys.
+    int row = CursorRow(), col = CursorCol();
+    int yAt = col + static_cast<int>(question.rfind("Y/N")), nAt = yAt + 2;
+    TapAreas areas = {
+        {static_cast<int16_t>((yAt - 1) * 8 - 8), static_cast<int16_t>((row - 1) * 8 - 6),
+         static_cast<int16_t>(yAt * 8 + 3), static_cast<int16_t>(row * 8 + 5), "Y", "Yes"},
+        {static_cast<int16_t>((nAt - 1) * 8 - 4), static_cast<int16_t>((row - 1) * 8 - 6),
+         static_cast<int16_t>(nAt * 8 + 7), static_cast<int16_t>(row * 8 + 5), "N", "No"},
+        PadKey(kEsc, "Esc"),
+    };
     PrintText(question, true);
     PrintText("", true);
-    std::string k = UpperCase(WaitKey());
+    std::string k = UpperCase(WaitKey(areas));
     if (k == "Y") return 1;
     if (k == "N") return 0;
     if (k == kEsc) Aborted();
@@ -99,7 +109,9 @@ static void Introduce() {
     DrawCellText("new configuration in this directory.", 9, 1, 1, 0);
     DrawCellText("Press N to Abort", 11, 1, 2, 3);
     DrawCellText("Any other key to continue", 12, 1, 2, 3);
-    if (UpperCase(WaitKey()) == "N") EndProgram(0);
+    TapAreas areas = {RowArea(11, 0, "N"), AnyTap("\r", "Continue")};
+    areas[0].label = "Abort";
+    if (UpperCase(WaitKey(areas)) == "N") EndProgram(0);
 }
 
 // The adapter question: C gives CGA mode 0, E mode 1; T shows the colour demo
@@ -115,13 +127,19 @@ static int16_t AskCgaMode() {
             DrawCellText(" Or configured an emulator for CGA?", CursorRow(), 3, 2, 0);
             PrintText("", true);
         }
+        TapAreas areas;
         Mark('\x04');
+        areas.push_back(RowArea(CursorRow(), 0, "C"));
+        areas.back().label = "CGA";
         PrintText(" Press C for CGA", true);
         PrintText("", true);
         Mark('\x04');
+        areas.push_back(RowArea(CursorRow(), 0, "E"));
+        areas.back().label = "VGA/EGA";
         PrintText(" Press E for VGA/EGA/OTHER", true);
         PrintText("", true);
-        std::string k = UpperCase(WaitKey());
+        areas.push_back(PadKey(kEsc, "Esc"));
+        std::string k = UpperCase(WaitKey(areas));
         askCard = false;
         if (k == "C") return 0;
         if (k == "E") return 1;

@@ -58,8 +58,15 @@ void GameSettings() {
     DrawBox(127, 47, 192, 56, 3);
     DrawBox(126, 46, 193, 57, 2);
     Redraw(lines);
+    TapAreas areas;
+    const char* labels[4] = {"Fancy colours", "CGA mode", "Messages", "Sound"};
+    for (int i = 0; i < 4; ++i) {
+        areas.push_back(RowArea(lines[i].row, 0, lines[i].key));
+        areas.back().label = labels[i];
+    }
+    areas.push_back(PadKey("\x1b", "Back"));
     for (;;) {
-        std::string k = WaitKey();
+        std::string k = WaitKey(areas);
         if (k == "F" || k == "f") {
             Flip(gSettings.FancyColorsOff);
         } else if (k == "C" || k == "c") {

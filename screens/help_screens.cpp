@@ -34,13 +34,6 @@ void PrintAt(int row, int col, const std::string& text) {
     PrintText(text, false);
 }
 
-std::string NextKey() {
-    std::string k;
-    while ((k = InKey()).empty()) {
-    }
-    return k;
-}
-
 void SmallText(std::string text, float x, float y) { DrawSmallText(text, x, y); }
 
 // The lines come one by one, two seconds apart; a key shows the rest at once.
@@ -193,15 +186,26 @@ void HelpInfo() {
         for (const HelpEntry& e : kEntries) PrintAt(e.row, 11, e.text);
 
         int16_t selection = 1;
-        bool again = false;
+        bool again = false, chosen = false;
         while (!again) {
             int16_t before = selection == 1 ? 4 : selection - 1;
             int16_t after = selection == 4 ? 1 : selection + 1;
             PrintAt(kEntries[before - 1].row, 9, " ");
             PrintAt(kEntries[after - 1].row, 9, " ");
             PrintAt(kEntries[selection - 1].row, 9, "\x10");
+            TapAreas areas;
+            for (int16_t i = 1; i <= 4; ++i) areas.push_back(RowArea(kEntries[i - 1].row, i));
+            AddListKeys(areas, false, false, "Back");
             for (;;) {
-                std::string k = NextKey();
+                int16_t tapped = 0;
+                std::string k = chosen ? "\r" : NextKey(areas, &tapped);
+                chosen = false;
+                if (tapped) {   // a tap moves to its item and chooses it
+                    for (const HelpEntry& e : kEntries) PrintAt(e.row, 9, " ");
+                    selection = tapped;
+                    chosen = true;
+                    break;
+                }
                 if (k == ExtKey(kScanUp)) {
                     selection = before;
                 } else if (k == ExtKey(kScanDown)) {

@@ -4,6 +4,7 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "render/text_renderers.h"
+#include "render/wait_key.h"
 #include "state/settings.h"
 
 int16_t gMenuEntered = 0;
@@ -60,7 +61,11 @@ void MainMenu(int16_t& choice) {
     }
     if (gSettings.FancyColorsOff == 0) TextEffect();
 
+    TapAreas areas;
+    for (int16_t i = 1; i <= 5; ++i) areas.push_back(RowArea(kItems[i - 1].row, i));
+    AddListKeys(areas, false, false, "");
     int16_t selection = 1;
+    bool chosen = false;
     for (;;) {
         FillBox(40, 50, 70, 182, 0);
         Locate(selection * 3 + 7, 9);
@@ -70,8 +75,16 @@ void MainMenu(int16_t& choice) {
         FillBox(45, y, 60, y + 15, item.squareColour);
         PutBlock(45, y, gAssets.iconImage[item.icon], item.iconMode);
 
-        std::string k;
-        while ((k = InKey()).empty()) {
+        if (chosen) {   // a tap moved here: it is chosen too
+            choice = selection;
+            return;
+        }
+        int16_t tapped = 0;
+        std::string k = NextKey(areas, &tapped);
+        if (tapped) {
+            selection = tapped;
+            chosen = true;
+            continue;
         }
         if (k == ExtKey(kScanUp)) {
             selection = selection == 1 ? 5 : selection - 1;

@@ -6,10 +6,12 @@
 
 #include "machine/keyboard.h"
 #include "machine/numform.h"
+#include "machine/pointer.h"
 #include "machine/screen.h"
 #include "machine/timer.h"
 #include "render/assets.h"
 #include "render/palette.h"
+#include "render/taps.h"
 #include "render/text_renderers.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
@@ -23,10 +25,10 @@ namespace {
 int16_t Random(int n) { return static_cast<int16_t>(Rnd() * static_cast<float>(n)); }
 
 // Polls the clock until its second changes; a key pressed meanwhile stays
-// pending.
+// pending, and a touch ends the wait.
 void WaitForNextSecond() {
     int16_t second = SecondsOfMinute();
-    while (SecondsOfMinute() == second) KeyPending();
+    while (SecondsOfMinute() == second && !PointerPending()) KeyPending();
 }
 
 bool KeyWordFound() {
@@ -95,6 +97,8 @@ void TimeWaster() {
     PrintText("Time wasting..", true);
     int16_t cycle = 1;
     std::string message;
+    const TapAreas anyTap = {AnyTap("\r", "Continue")};
+    ShowTapKeys(anyTap);
     for (;;) {
         ++cycle;
         if (cycle >= 10) {
@@ -108,7 +112,7 @@ void TimeWaster() {
             Message(message);
         }
         WaitForNextSecond();
-        if (!InKey().empty()) break;
+        if (!InKeyOrTap(anyTap).empty()) break;
     }
     int16_t palette = 6, background = 1;
     SetPalette(palette, background);

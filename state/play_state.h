@@ -5,6 +5,7 @@
 #include <string>
 
 #include "machine/image_block.h"
+#include "state/puzzle_record.h"
 
 constexpr size_t kPanelSaveCapacity = 2052;    // PanelSave, InfoPanelSave
 constexpr size_t kRackCellCapacity = 72;       // each RackCellSave block
@@ -13,8 +14,8 @@ struct PlayState {
     int16_t BoardStyle = 1;
     std::string CircleLetters;        // latest shuffle of KeyWord
     std::string GlyphLetters;         // first shuffle: keyLetterImage i shows its letter i
-    int16_t CirclePerm[8] = {};       // 1..7: circle position that received letter j
-    int16_t SlotX[8] = {}, SlotY[8] = {};
+    int16_t CirclePerm[kKeyLetters + 1] = {};   // 1..7: circle position that received letter j
+    int16_t SlotX[kKeyLetters + 1] = {}, SlotY[kKeyLetters + 1] = {};
     std::string Rack;
     int16_t StartPrompt = 0;
     int32_t ElapsedSecs = 0;
@@ -24,7 +25,7 @@ struct PlayState {
     int32_t KeyWordSecs = 0;         // 0 until the key word is found
     ImageBlock PanelSave;
     ImageBlock InfoPanelSave;
-    ImageBlock RackCellSave[7];
+    ImageBlock RackCellSave[kKeyLetters];
     int16_t CompleteOutcome = 0;      // 0 free play, 1 collection, 2 its last puzzle
     int16_t FirstCompletion = 0;
 };

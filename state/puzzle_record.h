@@ -4,6 +4,9 @@
 #include <string>
 
 constexpr int kMaxWords = 129;          // word indices 0..128
+// The most letters a key word has: one circle letter, letter image and rack
+// cell each.
+constexpr int kKeyLetters = 7;
 
 struct PuzzleRecord {
     std::string Words[kMaxWords];

@@ -15,6 +15,7 @@
 #include "render/assets.h"
 #include "render/palette.h"
 #include "render/text_renderers.h"
+#include "shell/game_reset.h"
 #include "state/collection_state.h"
 #include "state/library_tables.h"
 #include "state/play_state.h"
@@ -51,11 +52,9 @@ protected:
     void SetUp() override {
         dir = MakeGameFixture(true);
         StartHeadless(dir);
-        gSettings = Settings();
+        ResetGameState();
         gSettings.FancyColorsOff = 0;
         gSettings.PrePuzzleMessages = 1;
-        gLibrary = LibraryTables{};
-        gCollection = CollectionState{};
         CreateAssetBlocks();
         LoadGlyphSets();
         OpenGraphics();

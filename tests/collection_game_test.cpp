@@ -10,6 +10,7 @@
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
+#include "shell/game_reset.h"
 #include "shell/startup.h"
 #include "state/collection_state.h"
 #include "state/game_state.h"
@@ -56,10 +57,7 @@ protected:
     // The game started again in the same folder, as on the next day.
     void NewRun() {
         StartHeadless(dir);
-        gGame = GameState();
-        gSettings = Settings();
-        gMenuEntered = 0;
-        gCollection = CollectionState();
+        ResetGameState();
         gPlay.StartPrompt = 0;
         gPlay.GlyphLetters.clear();
     }

@@ -23,6 +23,7 @@
 #include "picture/picture_file.h"
 #include "render/assets.h"
 #include "screens/config.h"
+#include "shell/game_reset.h"
 #include "state/collection_state.h"
 #include "state/library_tables.h"
 #include "state/puzzle_record.h"
@@ -81,11 +82,8 @@ protected:
     void Restart() {
         StartHeadless(dir);
         ClearFileFailures();
-        gSettings = Settings();
+        ResetGameState();
         gSettings.SoundOn = 1;
-        gPuzzle = PuzzleRecord{};
-        gLibrary = LibraryTables{};
-        gCollection = CollectionState{};
         CreateAssetBlocks();
     }
 };

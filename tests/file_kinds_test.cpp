@@ -24,6 +24,7 @@
 #include "picture/picture_file.h"
 #include "render/assets.h"
 #include "screens/config.h"
+#include "shell/game_reset.h"
 #include "state/collection_state.h"
 #include "state/library_tables.h"
 #include "state/puzzle_record.h"
@@ -60,10 +61,7 @@ protected:
     }
     void Restart() {
         StartHeadless(dir);
-        gSettings = Settings();
-        gPuzzle = PuzzleRecord{};
-        gLibrary = LibraryTables{};
-        gCollection = CollectionState{};
+        ResetGameState();
         CreateAssetBlocks();
     }
     std::string At(const std::string& rel) { return dir + "/" + rel; }

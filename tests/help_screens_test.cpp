@@ -13,6 +13,7 @@
 #include "render/assets.h"
 #include "screens/help_screens.h"
 #include "screens/main_menu.h"
+#include "shell/game_reset.h"
 #include "shell/startup.h"
 #include "state/collection_state.h"
 #include "state/game_state.h"
@@ -47,9 +48,7 @@ protected:
         dir = MakeGameFixture(true);
         std::filesystem::remove(dir + "/assets/qh.cga");
         StartHeadless(dir);
-        gGame = GameState();
-        gSettings = Settings();
-        gMenuEntered = 0;
+        ResetGameState();
         gCollection.CollectionName.clear();
     }
     // From start-up into the help menu (item 4 of the main menu).

@@ -17,6 +17,7 @@
 #include "render/palette.h"
 #include "render/text_renderers.h"
 #include "screens/main_menu.h"
+#include "shell/game_reset.h"
 #include "state/fields.h"
 #include "state/library_tables.h"
 #include "state/settings.h"
@@ -151,9 +152,8 @@ protected:
     // A fresh machine in the plain or coloured look; the keys are scripted next.
     void Start(bool plain) {
         StartHeadless(dir);
-        gSettings = Settings();
+        ResetGameState();
         gSettings.FancyColorsOff = plain ? 1 : 0;
-        gLibrary = LibraryTables();
         result = 0;
     }
 

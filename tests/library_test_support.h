@@ -13,6 +13,7 @@
 #include "library/puzzle_data.h"
 #include "machine/files.h"
 #include "machine/headless.h"
+#include "shell/game_reset.h"
 #include "state/collection_state.h"
 #include "state/library_tables.h"
 #include "state/puzzle_record.h"
@@ -36,9 +37,7 @@ protected:
         std::filesystem::create_directories(root / "PUZZLES");
         std::filesystem::create_directories(root / "save");
         StartHeadless(root.string());
-        gPuzzle = PuzzleRecord{};
-        gLibrary = LibraryTables{};
-        gCollection = CollectionState{};
+        ResetGameState();
     }
     // Empties the game folder again (for tables of cases in one test).
     void Reset() {
@@ -46,9 +45,7 @@ protected:
         std::filesystem::remove_all(root / "save");
         std::filesystem::create_directories(root / "PUZZLES");
         std::filesystem::create_directories(root / "save");
-        gPuzzle = PuzzleRecord{};
-        gLibrary = LibraryTables{};
-        gCollection = CollectionState{};
+        ResetGameState();
     }
     void TearDown() override {
         std::error_code ec;

@@ -14,6 +14,7 @@
 #include "machine/sound.h"
 #include "play/play_puzzle.h"
 #include "render/assets.h"
+#include "shell/game_reset.h"
 #include "state/collection_state.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
@@ -56,11 +57,8 @@ protected:
     void SetUp() override {
         dir = MakeGameFixture(true);
         StartHeadless(dir);
-        gGame = GameState();
-        gSettings = Settings();
+        ResetGameState();
         gSettings.SoundOn = 1;
-        gPuzzle = PuzzleRecord();
-        gCollection = CollectionState();
         CreateAssetBlocks();
         CreatePlayBlocks();
         LoadGlyphSets();

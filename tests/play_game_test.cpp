@@ -8,6 +8,7 @@
 #include "machine/screen.h"
 #include "machine/system.h"
 #include "screens/main_menu.h"
+#include "shell/game_reset.h"
 #include "shell/startup.h"
 #include "state/collection_state.h"
 #include "state/game_state.h"
@@ -38,10 +39,7 @@ protected:
         }
         WriteHostFile(dir + "/PUZZLES/ALLPUZ.DAT", index);
         StartHeadless(dir);
-        gGame = GameState();
-        gSettings = Settings();
-        gMenuEntered = 0;
-        gCollection = CollectionState();
+        ResetGameState();
     }
     void ToMenu() { ScriptWaitUntil([] { return gMenuEntered == 1; }); }
     // From the menu: free play, then the puzzle in slot `slot` of page `page` (0-based).

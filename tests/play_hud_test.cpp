@@ -8,6 +8,7 @@
 #include "machine/program_end.h"
 #include "render/hud_items.h"
 #include "render_fixture.h"
+#include "shell/game_reset.h"
 #include "small_text_reader.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
@@ -25,7 +26,6 @@ class Panel : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        gPuzzle = PuzzleRecord();
         gPuzzle.FrameColor = kFrame;
         gPuzzle.BoardColor = kBoard;
         gPuzzle.PuzzleBackColor = kBack;
@@ -301,10 +301,10 @@ TEST_F(Panel, OtherItemsDrawNothing) {
 TEST(PanelShot, LongTextsStayOnTheScreen) {
     std::string dir = MakeGameFixture(false);
     StartHeadless(dir);
+    ResetGameState();
     CreateAssetBlocks();
     LoadGlyphSets();
     OpenGraphics();
-    gPuzzle = PuzzleRecord();
     gPuzzle.FrameColor = 3;
     gPuzzle.BoardColor = 1;
     gPuzzle.PuzzleBackColor = 2;

@@ -193,7 +193,6 @@ class PatternTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        gPuzzle = PuzzleRecord();
         gPuzzle.PatternName = "weave";
         gPuzzle.BoardColor = 2;
         SavePicture(".\\patdata\\weave.cgf", tile);

@@ -15,6 +15,7 @@
 #include "machine/screen.h"
 #include "picture/picture_file.h"
 #include "render/assets.h"
+#include "shell/game_reset.h"
 #include "tests/test_support.h"
 
 namespace renderfix {
@@ -69,6 +70,7 @@ protected:
     void SetUp() override {
         root = MakeGameRoot();
         StartHeadless(root);
+        ResetGameState();
         CreateAssetBlocks();
         WriteGlyphSets();
         LoadGlyphSets();

@@ -204,7 +204,6 @@ class FramedTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        gPuzzle = PuzzleRecord();
         gPuzzle.AccentColor = 1;
         gPuzzle.FrameColor = 2;
         gPuzzle.BoardColor = 3;

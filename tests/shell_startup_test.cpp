@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "machine/file_faults.h"
@@ -14,6 +15,7 @@
 #include "machine/system.h"
 #include "screens/main_menu.h"
 #include "shell/exit_screen.h"
+#include "shell/game_reset.h"
 #include "shell/startup.h"
 #include "state/collection_state.h"
 #include "state/game_state.h"
@@ -51,9 +53,7 @@ protected:
         dir = MakeGameFixture(withConfig);
         StartHeadless(dir);
         SetCommandLine(commandLine);
-        gGame = GameState();
-        gSettings = Settings();
-        gMenuEntered = 0;
+        ResetGameState();
         gCollection.CollectionName.clear();
     }
     int Run() { return RunHeadless(GameMain); }
@@ -225,6 +225,50 @@ TEST_F(Game, ATracedStartWritesItsLinesInOrder) {
     EXPECT_EQ("Starting Game Select", msgs[8]);
     EXPECT_EQ("12:00:00", ReadHostFile(dir + "/TRACE.TXT").substr(0, 8));
     EXPECT_EQ((std::vector<std::string>{"Thanks for playing Quorvel.."}), FinalTextLines());
+}
+
+// A second run in the same program, after the reset, plays as the first: the
+// menu's first-time pictures, the collections read afresh, the same trace.
+TEST_F(Game, ARunAfterTheResetPlaysAsTheFirst) {
+    Start(true, "/T");
+    struct Seen {
+        std::vector<uint8_t> menu, collections;
+        std::vector<std::string> trace;
+    };
+    auto play = [&] {
+        Seen seen;
+        auto shot = [](std::vector<uint8_t>& into) {
+            ScriptCall([&into] { into.assign(&gScreen.pixels[0][0], &gScreen.pixels[0][0] + kScreenW * kScreenH); });
+        };
+        ScriptWaitUntil([&] { return gMenuEntered == 1; });
+        ScriptWaitSecs(1);
+        shot(seen.menu);
+        ScriptKey(kEnter);   // the collections
+        ScriptWaitSecs(1);
+        shot(seen.collections);
+        ScriptKey(kEsc);
+        ScriptWaitSecs(1);
+        ScriptKey(kUp);
+        ScriptKey(kEnter);   // quit
+        EXPECT_EQ(0, Run());
+        seen.trace = TraceMessages();
+        std::filesystem::remove(dir + "/TRACE.TXT");
+        return seen;
+    };
+    Seen first = play();
+    StartHeadless(dir);
+    SetCommandLine("/T");
+    ResetGameState();
+    Seen second = play();
+    ASSERT_FALSE(first.collections.empty());
+    EXPECT_TRUE(first.menu == second.menu);
+    EXPECT_TRUE(first.collections == second.collections);
+    ASSERT_EQ(first.trace.size(), second.trace.size());
+    for (size_t i = 0; i < first.trace.size(); ++i) {
+        // The times and the free memory are the run's own.
+        bool own = first.trace[i].rfind("Splash Timer", 0) == 0 || first.trace[i].rfind("Array: ", 0) == 0;
+        EXPECT_TRUE(own || first.trace[i] == second.trace[i]) << first.trace[i] << " | " << second.trace[i];
+    }
 }
 
 TEST_F(Game, OnlyTheExactSwitchTurnsTracingOn) {
@@ -495,7 +539,7 @@ TEST(ExitScreenLines, SessionStatistics) {
             EXPECT_EQ(std::string(80 - c.rows[i].size(), ' '), row.substr(c.rows[i].size())) << c.secs << " row " << i;
         }
     }
-    gGame = GameState();
+    ResetGameState();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "render/assets.h"
 #include "render/palette.h"
 #include "screens/time_waster.h"
+#include "shell/game_reset.h"
 #include "state/game_state.h"
 #include "state/play_state.h"
 #include "state/puzzle_record.h"
@@ -53,9 +54,7 @@ protected:
     void Fresh(double at) {
         dir = MakeGameFixture(true);
         StartHeadless(dir, at);
-        gGame = GameState();
-        gSettings = Settings();
-        gPuzzle = PuzzleRecord();
+        ResetGameState();
         gPlay.KeyWordSecs = 0;
         gPuzzle.AccentColor = 2;
         CreateAssetBlocks();

@@ -25,6 +25,7 @@
 #include "machine/png_write.h"
 #include "machine/screen.h"
 #include "screens/main_menu.h"
+#include "shell/game_reset.h"
 #include "shell/startup.h"
 #include "state/fields.h"
 #include "state/play_state.h"
@@ -174,6 +175,7 @@ int main(int argc, char** argv) {
     std::ofstream(scratch / "quorvel", std::ios::binary);   // the game's program marks its folder
 
     StartHeadless(scratch.string());
+    ResetGameState();
     ScriptWaitSecs(1.5);
     shots.Take("startup");
     ScriptWaitUntil([] { return gMenuEntered == 1; });

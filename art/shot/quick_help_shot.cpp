@@ -25,6 +25,7 @@
 #include "play/play_puzzle.h"
 #include "play/submit.h"
 #include "render/assets.h"
+#include "shell/game_reset.h"
 #include "state/collection_state.h"
 #include "state/play_state.h"
 #include "state/settings.h"
@@ -61,7 +62,7 @@ bool ShootPlayScreen(const std::string& screenshot) {
         shot = true;
     });
     int status = RunHeadless([] {
-        gSettings = Settings();
+        ResetGameState();
         gSettings.SoundOn = 0;
         gCollection.CollectionName = "GARDEN";
         gCollection.CollectionInfo = "Garden Walks|Quorvel";
