@@ -145,6 +145,13 @@ async function press(...keys) {
   }
 }
 
+// A screen that waits for any key: Space, or on a phone a tap on the screen.
+async function anyKey() {
+  await settle();
+  if (tapping) await tapScreen();
+  else await sendKey(' ');
+}
+
 // Types a word and submits it.
 async function submit(word) {
   await settle();
@@ -175,22 +182,22 @@ async function tap(x, y) {
 // which shows that it is pressed while the finger is on it; of a wheel's
 // letters, one not yet used.
 async function tapKey(name) {
-  const find = `[...document.querySelectorAll('#pad button')].find((b) => b.dataset.key.toLowerCase() ===
-    ${JSON.stringify(name.toLowerCase())} && !b.classList.contains('used') && b.getClientRects().length)`;
   const at = await browser.eval(`(() => {
-    const k = ${find};
+    const k = [...document.querySelectorAll('#pad button')].find((b) => b.dataset.key.toLowerCase() ===
+      ${JSON.stringify(name.toLowerCase())} && !b.classList.contains('used') && b.getClientRects().length);
     if (!k || !document.body.classList.contains('pad')) return null;
-    k.dataset.tapped = '1';
     const r = k.getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2, look: getComputedStyle(k).backgroundColor };
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, look: getComputedStyle(k).backgroundColor,
+             letter: k.classList.contains('letter') };
   })()`);
   if (!at) throw new Error(`the pad shows no key ${name}`);
-  const tapped = "document.querySelector('#pad button[data-tapped]')";
+  await browser.eval('Module.quorvel.pad.lastPress = null');
   await touch('touchStart', at.x, at.y);
-  const pressed = await browser.eval(`getComputedStyle(${tapped}).backgroundColor`);
+  // (the screen may have moved on, with other keys, by the time it is read)
+  const pressed = await browser.eval(at.letter ? "getComputedStyle(document.querySelector('#wheel button.down')).backgroundColor"
+                                               : 'Module.quorvel.pad.lastPress && Module.quorvel.pad.lastPress.look');
   await touch('touchEnd');
-  await browser.eval(`delete ${tapped}.dataset.tapped`);
-  expect(pressed !== at.look, `the key ${name} does not show its press`);
+  expect(pressed && pressed !== at.look, `the key ${name} does not show its press`);
 }
 
 // The keys a screen names for the pad, as the game tells them: the play
@@ -205,6 +212,21 @@ const kMenuKeys = { actions: [[328, 'Up'], [336, 'Down'], [331, 'Left'], [333, '
 
 async function showKeys(keys) {
   await browser.eval(`Module.quorvel.screenKeys(${JSON.stringify(keys)})`);
+}
+
+// The top-left corners of the play screen's circle letters (8x12), by the
+// key word's length.
+const kCircleSlots = {
+  4: [[281, 119], [263, 133], [299, 133], [281, 149]],
+  5: [[276, 116], [256, 134], [272, 152], [298, 148], [302, 126]],
+  6: [[282, 115], [261, 124], [261, 143], [303, 124], [303, 143], [282, 153]],
+  7: [[282, 114], [265, 122], [257, 138], [272, 153], [299, 122], [307, 138], [292, 153]],
+};
+
+// Where a point of the game's 320x200 screen is on the page.
+async function canvasPoint(x, y) {
+  return browser.eval(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.x + (${x} + 0.5) * r.width / 320, y: r.y + (${y} + 0.5) * r.height / 200 }; })()`);
 }
 
 // The wheel's letters: text, centre and whether used, in the wheel's order.
@@ -513,14 +535,14 @@ async function playCollectionPuzzle(collection, entries, shotPrefix) {
   await press('Enter');                      // its first puzzle
   await settle();
   await shot(shotPrefix + 'pre_puzzle_message');
-  await press(' ');                          // past the message
+  await anyKey();                            // past the message
   await browser.waitFor(`new TextDecoder().decode(FS.readFile('/game/TRACE.TXT')).slice(${traced})
                          .includes('Timer should start counting')`, 10000, 'the puzzle');
   await settle();
   await playThrough(readPuzzle(entries[0]));
   await settle();
   await shot(shotPrefix + 'collection_complete_screen');
-  await press(' ');                          // the progress is saved
+  await anyKey();                            // the progress is saved
   await settle();
   await shot(shotPrefix + 'progress_saved');
   const prr = await storedFile(`/game/save/${collection}.PRR`);
@@ -580,21 +602,24 @@ async function expectPhoneLayout(portrait) {
   const g = await browser.eval(`(() => {
     const c = document.getElementById('screen'), r = c.getBoundingClientRect();
     const p = document.getElementById('pad').getBoundingClientRect();
-    const keys = [...document.querySelectorAll('#pad button')].filter((k) => k.getClientRects().length)
-      .map((k) => k.getBoundingClientRect());
+    const shown = [...document.querySelectorAll('#pad button')].filter((k) => k.getClientRects().length);
+    const keys = shown.map((k) => k.getBoundingClientRect());
+    const round = shown.map((k) => k.classList.contains('letter'));
     const barLinks = [...document.querySelectorAll('#bar button, #bar a')].filter((k) => k.getClientRects().length)
       .map((k) => k.getBoundingClientRect());
     const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= innerWidth + 0.01 && b.bottom <= innerHeight + 0.01;
     // The distance between two boxes (0 where they touch or overlap).
     const apart = (a, b) => Math.hypot(Math.max(0, a.left - b.right, b.left - a.right), Math.max(0, a.top - b.bottom, b.top - a.bottom));
-    const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
-                              Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
+    // (the wheel's letters are round)
+    const overlap = (a, b, bothRound) => bothRound
+      ? Math.hypot(a.x + a.width / 2 - b.x - b.width / 2, a.y + a.height / 2 - b.y - b.height / 2) < (a.width + b.width) / 2 - 0.5
+      : Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
     const se = document.scrollingElement;
     return { w: innerWidth, h: innerHeight, dpr: devicePixelRatio, scale: visualViewport.scale,
              scrolled: scrollX || scrollY || se.scrollWidth > innerWidth || se.scrollHeight > innerHeight,
              padShown: document.body.classList.contains('pad'), keys: keys.length,
              smallest: Math.min(...keys.map((k) => Math.min(k.width, k.height))),
-             overlapping: keys.filter((k, i) => keys.some((o, j) => j !== i && overlap(k, o))).length,
+             overlapping: keys.filter((k, i) => keys.some((o, j) => j !== i && overlap(k, o, round[i] && round[j]))).length,
              nearest: Math.min(...barLinks.map((l) => Math.min(...keys.map((k) => apart(l, k))))),
              keysOut: keys.filter((k) => !inside(k)).length,
              screenIn: inside(r), apart: r.right <= p.left + 0.01 || r.bottom <= p.top + 0.01,
@@ -745,6 +770,28 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       await press('Backspace');
       await settle();
       expect((await rack()) === before, 'the tapped letter was not taken back');
+      // The same on the game's own circle, by touches on the canvas: a tap
+      // types a letter, a two-letter swipe is taken back; each step is shown
+      // within a frame.
+      await browser.eval('Module.quorvel.pointerFrameMs.length = 0');
+      const slots = kCircleSlots[keyWord.length].map(([x, y]) => canvasPoint(x + 4, y + 6));
+      const at = await Promise.all(slots);
+      await tap(at[0].x, at[0].y);
+      await settle();
+      expect((await rack()) !== before, 'a tap on the circle typed nothing');
+      const oneLetter = await rack();
+      await touch('touchStart', at[1].x, at[1].y);
+      for (let step = 1; step <= 4; ++step) {
+        await touch('touchMove', at[1].x + ((at[2].x - at[1].x) * step) / 4, at[1].y + ((at[2].y - at[1].y) * step) / 4);
+      }
+      await touch('touchEnd');
+      await settle();
+      expect((await rack()) === oneLetter, 'a two-letter swipe on the circle was not taken back');
+      await press('Backspace');
+      await settle();
+      expect((await rack()) === before, 'the letter tapped on the circle was not taken back');
+      measures.canvasFrameMs = Math.max(...(await host('pointerFrameMs')));
+      expect(measures.canvasFrameMs <= 1000 / 60, `a touch on the canvas was shown ${measures.canvasFrameMs.toFixed(1)} ms after it`);
       await browser.eval('Module.quorvel.pointerFrameMs.length = 0');
       const swiped = freeWords.find((w) => w.dir && w.type !== 'K');
       await swipeWord(swiped.word);
@@ -822,36 +869,6 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
         await shot(`phone_320_${keys.letters.length ? 'wheel_' + keys.letters.length : 'menu'}`);
       }
       await showKeys(named);
-      await turnPhone(kPortrait);
-    });
-
-    await check('the pad comes back with one tap on its switch, and the end bar fits at 320 pixels', async () => {
-      await turnPhone({ ...kPortrait, width: 320, height: 568, deviceScaleFactor: 2 });
-      for (const shown of [false, true]) {
-        const at = await browser.eval(`(() => { const r = document.getElementById('padswitch').getBoundingClientRect();
-          return r.width && r.height && r.bottom <= innerHeight && r.right <= innerWidth ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null; })()`);
-        expect(at, 'the switch is not in view');
-        await tap(at.x, at.y);
-        await browser.waitFor(`document.body.classList.contains('pad') === ${shown}`, 2000, shown ? 'the pad back' : 'the pad hidden');
-      }
-      await expectPhoneLayout(true);
-      // The bar as the last screen leaves it, on a copy of the page's bar.
-      const fits = await browser.eval(`(() => {
-        const bar = document.getElementById('bar'), keep = bar.cloneNode(true);
-        document.body.classList.add('ended');
-        const status = document.getElementById('status');
-        status.textContent = 'Quorvel has ended. Press a key or ';
-        const b = document.createElement('button');
-        b.textContent = 'Start again';
-        status.append(b);
-        const r = b.getBoundingClientRect(), br = bar.getBoundingClientRect();
-        const out = { button: r.right <= innerWidth && r.left >= 0 && r.bottom <= innerHeight && r.width > 0,
-                      clipped: bar.scrollWidth > bar.clientWidth || br.bottom > innerHeight };
-        document.body.classList.remove('ended');
-        bar.replaceWith(keep);
-        return out;
-      })()`);
-      expect(fits.button && !fits.clipped, `the end bar at 320 pixels: ${JSON.stringify(fits)}`);
       await turnPhone(kPortrait);
     });
 
@@ -947,6 +964,38 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1170",
                             2000, 'the pad put away');
     });
+
+    await check('the pad comes back with one tap on its switch, and the end bar fits at 320 pixels', async () => {
+      await turnPhone({ ...kPortrait, width: 320, height: 568, deviceScaleFactor: 2 });
+      // From the pad the keyboard put away: back, hidden, back again.
+      await browser.eval('window.keyEvents = 0');
+      for (const shown of [true, false, true]) {
+        const at = await browser.eval(`(() => { const r = document.getElementById('padswitch').getBoundingClientRect();
+          return r.width && r.height && r.bottom <= innerHeight && r.right <= innerWidth ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null; })()`);
+        expect(at, 'the switch is not in view');
+        await tap(at.x, at.y);
+        await browser.waitFor(`document.body.classList.contains('pad') === ${shown}`, 2000, shown ? 'the pad back' : 'the pad hidden');
+      }
+      await expectPhoneLayout(true);
+      // The bar as the last screen leaves it, on a copy of the page's bar.
+      const fits = await browser.eval(`(() => {
+        const bar = document.getElementById('bar'), keep = bar.cloneNode(true);
+        document.body.classList.add('ended');
+        const status = document.getElementById('status');
+        status.textContent = 'Quorvel has ended. Press a key or ';
+        const b = document.createElement('button');
+        b.textContent = 'Start again';
+        status.append(b);
+        const r = b.getBoundingClientRect(), br = bar.getBoundingClientRect();
+        const out = { button: r.right <= innerWidth && r.left >= 0 && r.bottom <= innerHeight && r.width > 0,
+                      clipped: bar.scrollWidth > bar.clientWidth || br.bottom > innerHeight };
+        document.body.classList.remove('ended');
+        bar.replaceWith(keep);
+        return out;
+      })()`);
+      expect(fits.button && !fits.clipped, `the end bar at 320 pixels: ${JSON.stringify(fits)}`);
+      await turnPhone(kPortrait);
+    });
   } finally {
     tapping = false;
     if (browser) await browser.close();
@@ -1011,192 +1060,195 @@ async function main() {
       }
     });
 
-    await launch(profile);
-    await browser.goto(baseUrl);
-
-    await check('quick setup answered by key events', () => quickSetup(''));
-
-    await check('a reload goes straight to the start-up screen and the menu', async () => {
-      const loadStart = Date.now();
-      measures.reloadAt = loadStart;
-      await browser.reload();
-      // The start-up screen's colour swatches: colours 1, 0, 2, 3.
-      await browser.waitFor(`(() => { const s = Module.quorvel && Module.quorvel.source;
-        if (!s || s.width !== 320 || !Module.quorvel.colours) return false;
-        const d = s.getContext('2d').getImageData(0, 125, 320, 1).data, c = Module.quorvel.colours;
-        const at = (x) => c.indexOf((d[x * 4] << 16) | (d[x * 4 + 1] << 8) | d[x * 4 + 2]);
-        return at(130) === 1 && at(150) === 0 && at(170) === 2 && at(190) === 3; })()`, 5000, 'the start-up screen');
-      measures.startupScreenMs = Date.now() - loadStart;
-      measures.firstFrameMs = await host('firstFrameMs');
-      await shot('startup');
-      await waitTrace('Starting Game Select');
-      await waitText('Main Menu');
-      await settle();
-      await shot('menu');
-      const t = await trace();
-      expect(t.includes('Attempting to initialise CGA with CGAMode%= 1'), 'the configuration was not read');
-      expect(!(await host('ended')), 'the program ended');
-    });
-
-    await check('a waiting screen is idle', async () => {
-      // After the start-up: for its first 20 s or so the browser also
-      // compiles the program's optimized code on threads of its own.
-      await sleep(Math.max(0, measures.reloadAt + kStartUpMs - Date.now()));
-      await settle(500);
-      const idle = await idlePercent(10000);
-      measures.idlePagePercent = idle.page;
-      measures.idleBrowserPercent = idle.browser;
-      expect(idle.page < 0.2, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
-    });
-
-    await check('a first touch shows the key pad and a key puts it away', async () => {
-      expect(!(await browser.eval("document.body.classList.contains('pad')")), 'the pad shows before a touch');
-      await tap(4, 984);                         // the bar's empty corner
-      await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
-      await press('ArrowDown', 'ArrowUp');
-      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280",
-                            2000, 'the pad put away');
-      await waitText('Main Menu');
-    });
-
-    await check('a keyboard player shows the key pad and hides it again', async () => {
-      await click('#padswitch');
-      await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
-      await settle();
-      await shot('pad_on_desktop');
-      const [cw, ch] = await browser.eval("[document.getElementById('screen').width, document.getElementById('screen').height]");
-      expect(cw < 1280 && cw * 3 === ch * 4, `with the pad the screen is ${cw}x${ch}`);
-      expect((await screenRect(0, 0, 319, 199)) === (await canvasScreen()).pixels, 'the canvas does not show the game');
-      await click('#pad button[data-key=ArrowDown]');
-      await click('#pad button[data-key=ArrowUp]');
-      await settle();
-      expect(await host('pad.taps') === 2, 'the pad took no clicks');
-      await click('#padswitch');
-      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280", 2000,
-                            'the pad hidden');
-      await waitText('Main Menu');
-    });
-
-    await check('F12 downloads the screen as a PNG', async () => {
-      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-downloads-'));
-      try {
-        await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }, null);
-        await browser.press('F12');
-        const end = Date.now() + 5000;
-        let file;
-        while (!(file = fs.readdirSync(downloads).find((f) => /^SHOT\d{4}\.PNG$/.test(f)))) {
-          if (Date.now() > end) throw new Error('no screenshot was downloaded');
-          await sleep(50);
-        }
-        await sleep(200);
-        const png = fs.readFileSync(path.join(downloads, file));
-        expect(png.subarray(1, 4).toString() === 'PNG', `${file} is not a PNG`);
-        expect(png.readUInt32BE(16) === 320 && png.readUInt32BE(20) === 200,
-               `${file} is ${png.readUInt32BE(16)}x${png.readUInt32BE(20)}, not 320x200`);
-        expect(!(await host('ended')) && (await trace()).split('Starting Game Select').length === 2,
-               'F12 reached the game');
-      } finally {
-        fs.rmSync(downloads, { recursive: true, force: true });
-      }
-    });
-
-    await check('F1 shows the quick help and a key goes back', async () => {
-      await press('ArrowDown', 'Enter');         // free play
-      await settle();
-      await shot('free_play_browser');
-      await press('Enter');                      // the first puzzle
-      await waitTrace(`Start QVP: ${freePuzzle}`);
-      await waitTrace('Timer should start counting');
-      await settle();
-      const before = await screenRect(0, 0, 249, 175);
-      await browser.press('F1');
-      await settle(2500, 60000);                 // the help draws in steps
-      await shot('quick_help');
-      expect((await screenRect(0, 0, 249, 175)) !== before, 'F1 showed nothing new');
-      await browser.press(' ');
-      await settle();
-      expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
-    });
-
-    await check('the deepest screen: the time waster after a minute on the pause screen, and back', async () => {
-      const before = await screenRect(0, 0, 249, 175);
-      await press('Escape');                     // the pause screen
-      await waitText('Time wasting..', 75000);   // after 60 idle seconds
-      const frames = await host('frames');
-      await sleep(2500);
-      expect((await host('frames')) > frames, 'the time waster stands still');
-      await shot('time_waster');
-      await browser.press(' ');                  // back to the pause screen
-      await settle();
-      await press('Escape');                     // back to the puzzle
-      await settle();
-      expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
-      measures.waitStackPeak = await host('waitStackPeak');
-      expect(measures.waitStackPeak > 0 && measures.waitStackPeak < 16384,
-             `a wait used ${measures.waitStackPeak} bytes of the 64 KB wait stack`);
-    });
-
-    await check('a free play puzzle played to completion, each reveal on the canvas', async () => {
-      await playThrough(freeWords);
-      await shot('free_play_complete');
-    });
-
-    await check('a tune is heard', async () => {
-      // The completion tune plays while the complete screen shows.
-      const peak = await loudness(600);
-      const log = await host('tuneLog');
-      const c1 = 65.41;   // C of octave 1 starts the completion tune
-      expect(log.some((n) => Math.abs(n.freq - c1) < 0.5 && n.audible), 'the completion tune was not played');
-      expect(peak > 0.01, `the analyser heard nothing (peak ${peak})`);
-      measures.tunePeak = peak;
-      await settle();
-      await shot('free_play_complete_screen');
-      await press(' ');                          // back to the menu
-      await waitTrace('Starting Game Select', 5000);
-    });
-
-    await check('a collection puzzle completed and its progress saved', () => playCollectionPuzzle(collection, entries, ''));
-
-    await check('the progress is kept across a browser restart', async () => {
-      await browser.close();
+    // QUORVEL_BROWSER_TEST=phone: the phone's checks alone.
+    if (process.env.QUORVEL_BROWSER_TEST !== 'phone') {
       await launch(profile);
       await browser.goto(baseUrl);
-      await waitStarted();
-      await waitTrace('Starting Game Select');
-      const prr = await browser.eval(`new TextDecoder().decode(FS.readFile('/game/save/${collection}.PRR'))`);
-      expect(prr.startsWith(`${entries[0]}|#\r\n`), `after the restart ${collection}.PRR is ${JSON.stringify(prr)}`);
-      await press('Enter');                      // collections
-      await press('Enter');                      // the first collection
-      await settle();
-      await shot('progress_after_restart');
-      // The second puzzle is open now: the pointer moves onto it.
-      await press('ArrowRight', 'Enter');
-      await settle();
-      await press(' ');                          // past its message, if any
-      await waitTrace('Timer should start counting');
-      await settle();
-      const second = readPuzzle(entries[1]).filter((w) => w.dir);
-      for (const w of second) await expectHidden(w, new Set());
-      await shot('second_puzzle');
-    });
 
-    await check('quitting leaves the last screen, and a key starts the game again', async () => {
-      await press('Escape');                     // the pause screen
-      await settle();
-      await press('x');                          // quit
-      await browser.waitFor('Module.quorvel.ended', 10000, 'the end');
-      await waitText('Thanks for playing Quorvel..');
-      await shot('exit_screen');
-      await sleep(500);
-      expect(await host('ended'), 'the last screen went by itself');
-      await browser.press(' ');
-      await browser.waitFor('Module.quorvel && !Module.quorvel.ended && Module.quorvel.frames > 0', 10000, 'a new start');
-      await waitStarted();
-      await waitText('Main Menu', 15000);
-    });
+      await check('quick setup answered by key events', () => quickSetup(''));
 
-    await browser.close();
-    browser = null;
+      await check('a reload goes straight to the start-up screen and the menu', async () => {
+        const loadStart = Date.now();
+        measures.reloadAt = loadStart;
+        await browser.reload();
+        // The start-up screen's colour swatches: colours 1, 0, 2, 3.
+        await browser.waitFor(`(() => { const s = Module.quorvel && Module.quorvel.source;
+          if (!s || s.width !== 320 || !Module.quorvel.colours) return false;
+          const d = s.getContext('2d').getImageData(0, 125, 320, 1).data, c = Module.quorvel.colours;
+          const at = (x) => c.indexOf((d[x * 4] << 16) | (d[x * 4 + 1] << 8) | d[x * 4 + 2]);
+          return at(130) === 1 && at(150) === 0 && at(170) === 2 && at(190) === 3; })()`, 5000, 'the start-up screen');
+        measures.startupScreenMs = Date.now() - loadStart;
+        measures.firstFrameMs = await host('firstFrameMs');
+        await shot('startup');
+        await waitTrace('Starting Game Select');
+        await waitText('Main Menu');
+        await settle();
+        await shot('menu');
+        const t = await trace();
+        expect(t.includes('Attempting to initialise CGA with CGAMode%= 1'), 'the configuration was not read');
+        expect(!(await host('ended')), 'the program ended');
+      });
+
+      await check('a waiting screen is idle', async () => {
+        // After the start-up: for its first 20 s or so the browser also
+        // compiles the program's optimized code on threads of its own.
+        await sleep(Math.max(0, measures.reloadAt + kStartUpMs - Date.now()));
+        await settle(500);
+        const idle = await idlePercent(10000);
+        measures.idlePagePercent = idle.page;
+        measures.idleBrowserPercent = idle.browser;
+        expect(idle.page < 0.2, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
+      });
+
+      await check('a first touch shows the key pad and a key puts it away', async () => {
+        expect(!(await browser.eval("document.body.classList.contains('pad')")), 'the pad shows before a touch');
+        await tap(4, 984);                         // the bar's empty corner
+        await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
+        await press('ArrowDown', 'ArrowUp');
+        await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280",
+                              2000, 'the pad put away');
+        await waitText('Main Menu');
+      });
+
+      await check('a keyboard player shows the key pad and hides it again', async () => {
+        await click('#padswitch');
+        await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
+        await settle();
+        await shot('pad_on_desktop');
+        const [cw, ch] = await browser.eval("[document.getElementById('screen').width, document.getElementById('screen').height]");
+        expect(cw < 1280 && cw * 3 === ch * 4, `with the pad the screen is ${cw}x${ch}`);
+        expect((await screenRect(0, 0, 319, 199)) === (await canvasScreen()).pixels, 'the canvas does not show the game');
+        await click('#pad button[data-key=ArrowDown]');
+        await click('#pad button[data-key=ArrowUp]');
+        await settle();
+        expect(await host('pad.taps') === 2, 'the pad took no clicks');
+        await click('#padswitch');
+        await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280", 2000,
+                              'the pad hidden');
+        await waitText('Main Menu');
+      });
+
+      await check('F12 downloads the screen as a PNG', async () => {
+        const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-downloads-'));
+        try {
+          await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }, null);
+          await browser.press('F12');
+          const end = Date.now() + 5000;
+          let file;
+          while (!(file = fs.readdirSync(downloads).find((f) => /^SHOT\d{4}\.PNG$/.test(f)))) {
+            if (Date.now() > end) throw new Error('no screenshot was downloaded');
+            await sleep(50);
+          }
+          await sleep(200);
+          const png = fs.readFileSync(path.join(downloads, file));
+          expect(png.subarray(1, 4).toString() === 'PNG', `${file} is not a PNG`);
+          expect(png.readUInt32BE(16) === 320 && png.readUInt32BE(20) === 200,
+                 `${file} is ${png.readUInt32BE(16)}x${png.readUInt32BE(20)}, not 320x200`);
+          expect(!(await host('ended')) && (await trace()).split('Starting Game Select').length === 2,
+                 'F12 reached the game');
+        } finally {
+          fs.rmSync(downloads, { recursive: true, force: true });
+        }
+      });
+
+      await check('F1 shows the quick help and a key goes back', async () => {
+        await press('ArrowDown', 'Enter');         // free play
+        await settle();
+        await shot('free_play_browser');
+        await press('Enter');                      // the first puzzle
+        await waitTrace(`Start QVP: ${freePuzzle}`);
+        await waitTrace('Timer should start counting');
+        await settle();
+        const before = await screenRect(0, 0, 249, 175);
+        await browser.press('F1');
+        await settle(2500, 60000);                 // the help draws in steps
+        await shot('quick_help');
+        expect((await screenRect(0, 0, 249, 175)) !== before, 'F1 showed nothing new');
+        await browser.press(' ');
+        await settle();
+        expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
+      });
+
+      await check('the deepest screen: the time waster after a minute on the pause screen, and back', async () => {
+        const before = await screenRect(0, 0, 249, 175);
+        await press('Escape');                     // the pause screen
+        await waitText('Time wasting..', 75000);   // after 60 idle seconds
+        const frames = await host('frames');
+        await sleep(2500);
+        expect((await host('frames')) > frames, 'the time waster stands still');
+        await shot('time_waster');
+        await browser.press(' ');                  // back to the pause screen
+        await settle();
+        await press('Escape');                     // back to the puzzle
+        await settle();
+        expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
+        measures.waitStackPeak = await host('waitStackPeak');
+        expect(measures.waitStackPeak > 0 && measures.waitStackPeak < 16384,
+               `a wait used ${measures.waitStackPeak} bytes of the 64 KB wait stack`);
+      });
+
+      await check('a free play puzzle played to completion, each reveal on the canvas', async () => {
+        await playThrough(freeWords);
+        await shot('free_play_complete');
+      });
+
+      await check('a tune is heard', async () => {
+        // The completion tune plays while the complete screen shows.
+        const peak = await loudness(600);
+        const log = await host('tuneLog');
+        const c1 = 65.41;   // C of octave 1 starts the completion tune
+        expect(log.some((n) => Math.abs(n.freq - c1) < 0.5 && n.audible), 'the completion tune was not played');
+        expect(peak > 0.01, `the analyser heard nothing (peak ${peak})`);
+        measures.tunePeak = peak;
+        await settle();
+        await shot('free_play_complete_screen');
+        await press(' ');                          // back to the menu
+        await waitTrace('Starting Game Select', 5000);
+      });
+
+      await check('a collection puzzle completed and its progress saved', () => playCollectionPuzzle(collection, entries, ''));
+
+      await check('the progress is kept across a browser restart', async () => {
+        await browser.close();
+        await launch(profile);
+        await browser.goto(baseUrl);
+        await waitStarted();
+        await waitTrace('Starting Game Select');
+        const prr = await browser.eval(`new TextDecoder().decode(FS.readFile('/game/save/${collection}.PRR'))`);
+        expect(prr.startsWith(`${entries[0]}|#\r\n`), `after the restart ${collection}.PRR is ${JSON.stringify(prr)}`);
+        await press('Enter');                      // collections
+        await press('Enter');                      // the first collection
+        await settle();
+        await shot('progress_after_restart');
+        // The second puzzle is open now: the pointer moves onto it.
+        await press('ArrowRight', 'Enter');
+        await settle();
+        await press(' ');                          // past its message, if any
+        await waitTrace('Timer should start counting');
+        await settle();
+        const second = readPuzzle(entries[1]).filter((w) => w.dir);
+        for (const w of second) await expectHidden(w, new Set());
+        await shot('second_puzzle');
+      });
+
+      await check('quitting leaves the last screen, and a key starts the game again', async () => {
+        await press('Escape');                     // the pause screen
+        await settle();
+        await press('x');                          // quit
+        await browser.waitFor('Module.quorvel.ended', 10000, 'the end');
+        await waitText('Thanks for playing Quorvel..');
+        await shot('exit_screen');
+        await sleep(500);
+        expect(await host('ended'), 'the last screen went by itself');
+        await browser.press(' ');
+        await browser.waitFor('Module.quorvel && !Module.quorvel.ended && Module.quorvel.frames > 0', 10000, 'a new start');
+        await waitStarted();
+        await waitText('Main Menu', 15000);
+      });
+
+      await browser.close();
+      browser = null;
+    }
     await phoneChecks(measures, freePuzzle, freeWords, collection, entries);
   } finally {
     if (browser) await browser.close();
@@ -1219,6 +1271,9 @@ async function main() {
     if (measures.phoneIdlePercent !== undefined) {
       console.log(`measured: on the phone, the waiting menu with the pad kept the page's thread busy ` +
                   `${measures.phoneIdlePercent.toFixed(2)}% of the time`);
+    }
+    if (measures.canvasFrameMs !== undefined) {
+      console.log(`measured: a tap or a swipe step on the canvas was shown at most ${measures.canvasFrameMs.toFixed(1)} ms after the touch`);
     }
     if (measures.keyFrameMs !== undefined) {
       console.log(`measured: a swipe's letters on the wheel were shown at most ${measures.keyFrameMs.toFixed(1)} ms after the touch`);

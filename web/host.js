@@ -605,6 +605,7 @@
     gameNamesKeys = true;
     if (!sameActions) {
       actions.replaceChildren(...keys.actions.map((a) => makeKey(a.label, a.code, a.label.length > 6 ? 'wide' : '')));
+      showHeld();
     }
     if (!sameLetters) {
       endGesture(false);
@@ -622,32 +623,10 @@
 
   // ---- the wheel ----
 
-  // The letters stand where the play screen's circle has them: the top-left
-  // corners of its 8x12 letters, slot by slot, for each length of key word,
-  // around the circle's middle at (285, 140).
-  const kSlots = {
-    4: [[281, 119], [263, 133], [299, 133], [281, 149]],
-    5: [[276, 116], [256, 134], [272, 152], [298, 148], [302, 126]],
-    6: [[282, 115], [261, 124], [261, 143], [303, 124], [303, 143], [282, 153]],
-    7: [[282, 114], [265, 122], [257, 138], [272, 153], [299, 122], [307, 138], [292, 153]],
-  };
-
-  // Each slot's angle on the wheel: evenly spaced, in the order the circle
-  // has them around its middle, turned as near as may be to where it has them.
+  // The game names the circle's letters clockwise from the top: the wheel
+  // stands them so, evenly spaced, as the circle has them around its middle.
   function slotAngles(n) {
-    const slots = kSlots[n];
-    const even = (k) => (2 * Math.PI * k) / n;
-    if (!slots) return Array.from({ length: n }, (_, k) => -Math.PI / 2 + even(k));
-    const actual = slots.map(([x, y]) => Math.atan2(y + 6 - 140, x + 4 - 285));
-    const order = actual.map((_, i) => i).sort((a, b) => actual[a] - actual[b]);
-    let sx = 0, sy = 0;
-    order.forEach((slot, k) => {
-      sx += Math.cos(actual[slot] - even(k));
-      sy += Math.sin(actual[slot] - even(k));
-    });
-    const turn = Math.atan2(sy, sx), angles = [];
-    order.forEach((slot, k) => (angles[slot] = turn + even(k)));
-    return angles;
+    return Array.from({ length: n }, (_, k) => -Math.PI / 2 + (2 * Math.PI * k) / n);
   }
 
   // The letters' centres and size in the wheel's own CSS pixels.
@@ -807,29 +786,38 @@
     return target instanceof Element ? target.closest('#actions button') : null;
   }
 
+  // Keys held down, by pointer: a key shows its press till the finger lifts,
+  // on whatever keys the screen has by then.
+  const held = new Map();
+  function showHeld() {
+    const codes = new Set(held.values());
+    for (const key of actions.children) key.classList.toggle('down', codes.has(Number(key.dataset.code)));
+  }
+
   actions.addEventListener('pointerdown', (e) => {
     if (e.pointerType === 'mouse' && e.button !== 0) return;
     e.preventDefault();   // no mouse events after it, no focus
     const key = padKey(e.target);
     if (!key) return;
+    const code = Number(key.dataset.code);
+    held.set(e.pointerId, code);
     key.classList.add('down');
     host.pad.taps++;
+    host.pad.lastPress = { code, look: getComputedStyle(key).backgroundColor };
     resumeAudio();
-    takeKey(Number(key.dataset.code), false);
+    takeKey(code, false);
   });
-  const releaseKey = (e) => {
-    for (const key of actions.querySelectorAll('button.down')) {
-      if (e.type === 'pointerleave' || padKey(e.target) === key || e.pointerType === 'mouse') key.classList.remove('down');
-    }
-  };
-  actions.addEventListener('pointerup', releaseKey);
-  actions.addEventListener('pointercancel', releaseKey);
-  actions.addEventListener('pointerleave', releaseKey);
+  for (const type of ['pointerup', 'pointercancel']) {
+    window.addEventListener(type, (e) => {
+      if (held.delete(e.pointerId)) showHeld();
+    });
+  }
   pad.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // The switch never keeps the focus, where Space or Enter would press it.
-  padSwitch.addEventListener('mousedown', (e) => e.preventDefault());
-  padSwitch.addEventListener('click', () => {
+  // The switch works at the lift of the finger or the mouse button that went
+  // down on it, and never keeps the focus, where Space or Enter would press it.
+  let switchPress = null;
+  function flipPad() {
     padSwitch.blur();
     showPad(!padShown, false);
     try {
@@ -837,7 +825,20 @@
     } catch (err) {
       // the choice lasts for this visit
     }
+  }
+  padSwitch.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    e.preventDefault();
+    switchPress = e.pointerId;
   });
+  padSwitch.addEventListener('pointerup', (e) => {
+    if (e.pointerId !== switchPress) return;
+    switchPress = null;
+    flipPad();
+  });
+  padSwitch.addEventListener('pointerleave', () => (switchPress = null));
+  // (a click that no pointer made: assistive technology's)
+  padSwitch.addEventListener('click', (e) => e.detail === 0 && switchPress === null && flipPad());
 
   // ---- where the pad goes ----
 
@@ -939,8 +940,9 @@
     if (choice === 'shown') showPad(true, false);
     if (choice) return;
     if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showPad(true, true);
-    window.addEventListener('touchstart', () => {
-      if (!padShown) showPad(true, true);
+    // (a first touch on the switch itself is the switch's)
+    window.addEventListener('touchstart', (e) => {
+      if (!padShown && !padSwitch.contains(e.target)) showPad(true, true);
     }, { once: true, passive: true, capture: true });
   }
 
