@@ -57,6 +57,16 @@ void PrintUsage() {
     for (const char* line : kUsage) PrintText(line, true);
 }
 
+}  // namespace
+
+std::string TindrelUsage() {
+    std::string text;
+    for (const char* line : kUsage) text += std::string(line) + "\n";
+    return text;
+}
+
+namespace {
+
 // No bitmap tindrel can draw comes near this size: one of up to 320x200
 // pixels, with the largest header, a full palette and its pixels run-length
 // encoded at their worst, takes a fraction of it.

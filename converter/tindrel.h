@@ -25,6 +25,10 @@ extern ConverterState gConverter;
 // RunConverter.  A text without the separator is one field for any n.
 std::string GetField(int16_t n, const std::string& separator, const std::string& text);
 
+// The usage text, a line end after each line (for --help; the converter
+// prints it on its screen for "/?" or an empty command line).
+std::string TindrelUsage();
+
 // The CGA palette statement tindrel reports for palette 1..6.
 std::string PaletteStatement(int16_t paletteNo);
 

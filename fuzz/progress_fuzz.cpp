@@ -1,6 +1,9 @@
 // A progress file and its save (parts: ROAD.qvc, ROAD.PRR, the puzzles to
-// mark, and a fault for the save: operation, which one, error).  Marks survive
-// a save and a re-read; a save that fails leaves the old file whole.
+// mark, a fault for the save: operation, which one, error; and the file as
+// another run of the game saved it in between, if it did).  Marks survive a
+// save and a re-read, the other run's included; a save that fails leaves
+// the old file whole.
+#include <algorithm>
 #include <cerrno>
 
 #include "fuzz/fuzz_support.h"
@@ -13,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz;
     Reset();
-    std::vector<std::string> part = Parts(data, size, 4);
+    std::vector<std::string> part = Parts(data, size, 5);
     Put("PUZZLES/ROAD.qvc", part[0]);
     Put("save/ROAD.PRR", part[1]);
     if (Run([] { LoadCollection("ROAD"); }) != 0) return 0;
@@ -22,6 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (unsigned char b : part[2]) c.ProgressMarks[1 + b % c.CollectionSize] = "#";
     std::string marks[kMaxCollectionEntries + 1];
     for (int i = 1; i <= c.CollectionSize; ++i) marks[i] = c.ProgressMarks[i];
+    const std::string& theirs = part[4];
+    if (!theirs.empty()) {
+        Put("save/ROAD.PRR", theirs);
+        // Their line i marks entry i when it reads the entry's name, "|#".
+        size_t at = 0;
+        for (int i = 1; i <= c.CollectionSize && at < theirs.size(); ++i) {
+            size_t end = std::min(theirs.find('\n', at), theirs.size());
+            std::string line = theirs.substr(at, end - at);
+            at = end + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line == SplitField(1, "|", c.CollectionPuzzles[i]) + "|#") marks[i] = "#";
+        }
+    }
     std::string old = Get("save/ROAD.PRR");
 
     std::string saving;

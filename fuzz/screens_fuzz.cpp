@@ -14,6 +14,7 @@
 #include "machine/screen.h"
 #include "render/assets.h"
 #include "state/collection_state.h"
+#include "state/library_tables.h"
 #include "state/settings.h"
 
 namespace {
@@ -53,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Run([] {
         OpenGraphics();
         for (;;) {
-            CollectionsScreen();
-            if (gCollection.CollectionName.empty()) return;
+            ScreenChoice chosen = CollectionsScreen();
+            if (chosen.back) return;
+            gCollection.CollectionName = gLibrary.CollectionFiles[chosen.index];
             ProgressScreen();
         }
     });

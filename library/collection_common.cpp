@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "render/text_renderers.h"
 #include "state/settings.h"
@@ -37,4 +38,9 @@ void DrawPageLabels(bool plain, float plainUpY, float plainDownY, float upY, flo
     DrawBox(297, upY - 1, 313, upY + 5, 3);
     DrawColorText("PGDN", 298, downY, 2, 3);
     DrawBox(297, downY - 1, 313, downY + 5, 3);
+}
+
+void AddPageTaps(TapAreas& areas, float upY, float downY) {
+    areas.push_back(ItemArea(292, static_cast<int>(upY) - 6, 319, static_cast<int>(upY) + 10, 0, ExtKey(kScanPgUp)));
+    areas.push_back(ItemArea(292, static_cast<int>(downY) - 6, 319, static_cast<int>(downY) + 10, 0, ExtKey(kScanPgDn)));
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "render/taps.h"
+
 // How many of marks 1..size are "#".
 int16_t CountDone(const std::string* marks, int16_t size);
 // The whole-number part of done / size x 100, in single precision.
@@ -18,3 +20,6 @@ void DrawLookText(std::string text, float x, float y, float fg, float bg);
 // look small text at plainUpY and plainDownY; in the coloured look at upY
 // and downY in 2 on 3, each in a box one pixel around it in colour 3.
 void DrawPageLabels(bool plain, float plainUpY, float plainDownY, float upY, float downY);
+// Adds the page labels' places (drawn by DrawPageLabels at upY and downY)
+// as taps for PgUp and PgDn.
+void AddPageTaps(TapAreas& areas, float upY, float downY);

@@ -3,11 +3,13 @@
 #pragma once
 #include <string>
 
-// Sets CollectionName to the chosen collection, or to "" on Escape.
-void CollectionsScreen();
-// Sets ProgressChoice: the chosen open puzzle (1..CollectionSize), or -2 on
-// Escape (back to the collections screen).
-void ProgressScreen();
+#include "render/screen_choice.h"
+
+// The chosen collection (its index in CollectionFiles), or back on Escape.
+ScreenChoice CollectionsScreen();
+// The chosen open puzzle of the collection CollectionName names
+// (1..CollectionSize), or back on Escape (to the collections screen).
+ScreenChoice ProgressScreen();
 // Shows the selected puzzle's message (up to four lines separated by "[")
 // over the progress screen and waits for a key; a message of nothing but "["
 // shows nothing and does not wait.

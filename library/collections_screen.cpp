@@ -141,7 +141,7 @@ void TurnTo(CollectionsView& v, int16_t page) {
 
 }  // namespace
 
-void CollectionsScreen() {
+ScreenChoice CollectionsScreen() {
     FillBox(0, 40, 319, 199, 0);
     if (gSettings.FancyColorsOff == 1) {
         Locate(5, 20);
@@ -155,18 +155,13 @@ void CollectionsScreen() {
         TapAreas areas;
         for (int16_t slot = 1; slot <= v.last - v.first + 1; ++slot)
             areas.push_back(ItemArea(CardX(slot) - 4, CardY(slot) - 4, CardX(slot) + 75, CardY(slot) + 55, slot));
+        if (v.pages > 1) AddPageTaps(areas, 62, 162);
         AddListKeys(areas, true, v.pages > 1, "Back");
         int16_t tapped = 0;
         std::string k = WaitKey(areas, &tapped);
         if (tapped) MoveTo(v, tapped);   // a tap moves to its card and chooses it
-        if (k == "\x1b") {
-            gCollection.CollectionName = "";
-            return;
-        }
-        if (k == "\r") {
-            gCollection.CollectionName = gLibrary.CollectionFiles[v.first + v.selected - 1];
-            return;
-        }
+        if (k == "\x1b") return WentBack();
+        if (k == "\r") return ChoseEntry(static_cast<int16_t>(v.first + v.selected - 1));
         if (k == ExtKey(kScanUp) && v.selected > 3) MoveTo(v, v.selected - 3);
         else if (k == ExtKey(kScanDown) && v.first + v.selected + 1 < v.last) MoveTo(v, v.selected + 3);
         else if (k == ExtKey(kScanLeft) && v.selected > 1) MoveTo(v, v.selected - 1);

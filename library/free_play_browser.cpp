@@ -156,7 +156,7 @@ void Move(Browser& b, int16_t to) {
 
 }  // namespace
 
-int16_t FreePlayBrowser() {
+ScreenChoice FreePlayBrowser() {
     Browser b;
     b.plain = gSettings.FancyColorsOff == 1;
     const std::string heart(1, '\x03'), title = "Free Play!";
@@ -180,12 +180,13 @@ int16_t FreePlayBrowser() {
         TapAreas areas;
         for (int16_t slot = 1; slot <= cards; ++slot)
             areas.push_back(ItemArea(CardX(slot), CardY(slot), CardX(slot) + kCardW - 1, CardY(slot) + kCardH - 1, slot));
+        if (b.pages > 1) AddPageTaps(areas, b.plain ? 66 : 68, b.plain ? 170 : 168);
         AddListKeys(areas, true, b.pages > 1, "Back");
         int16_t tapped = 0;
         const std::string key = WaitKey(areas, &tapped);
         if (tapped) Move(b, tapped);   // a tap moves to its card and chooses it
-        if (key == "\r") return static_cast<int16_t>(b.first - 1 + b.slot);
-        if (key == "\x1b") return -1;
+        if (key == "\r") return ChoseEntry(static_cast<int16_t>(b.first - 1 + b.slot));
+        if (key == "\x1b") return WentBack();
         if (key.size() != 2 || key[0] != '\0') continue;
         const int scan = static_cast<unsigned char>(key[1]);
         if (scan == kScanUp && b.slot > 3) Move(b, static_cast<int16_t>(b.slot - 3));

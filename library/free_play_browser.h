@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
+#include "render/screen_choice.h"
 
-// The "Free Play!" cards: returns the chosen index into PuzzleFiles
-// (1..PuzzleCount), or -1 when the player leaves with Escape.
-int16_t FreePlayBrowser();
+// The "Free Play!" cards: the chosen puzzle (its index in PuzzleFiles,
+// 1..PuzzleCount), or back when the player leaves with Escape.
+ScreenChoice FreePlayBrowser();

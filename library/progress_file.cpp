@@ -1,5 +1,6 @@
 // Collection files and the per-collection progress files.
 #include <algorithm>
+#include <vector>
 
 #include "library/progress_file.h"
 #include "library/puzzle_format.h"
@@ -48,7 +49,7 @@ static void MakeSaveFolder() {
     if (HostFolderExists(".\\save")) return;
     if (NameTaken(".\\save"))
         FatalError(".\\save is not a folder: Quorvel keeps its progress files in a folder of that name. Move or "
-                   "rename what stands there, then start Quorvel again");
+                   "rename what stands there, in " + GameFolderPath() + ", then start Quorvel again");
     MakeFolder(".\\save");
 }
 
@@ -70,7 +71,8 @@ static void WriteProgressFile(const std::string& name, const std::string* entrie
 [[noreturn]] static void UnreadableProgress(const std::string& dosName, int line, const std::string& what) {
     FatalError(dosName + " cannot be read: line " + std::to_string(line) + " " + what +
                ". It needs a line for each puzzle of the collection, in its order, each the puzzle's name and"
-               " \"|\" (then \"#\" when completed). Put it right, or delete it to start the collection afresh.");
+               " \"|\" (then \"#\" when completed). Put it right, or delete it to start the collection afresh"
+               " (the game folder is " + GameFolderPath() + ").");
 }
 
 // Reads the progress file of a collection into marks 1..size, creating it with
@@ -78,10 +80,15 @@ static void WriteProgressFile(const std::string& name, const std::string* entrie
 // r.  A file with fewer lines than the collection has puzzles (puzzles added
 // to the collection since) leaves the others unmarked, and the next save
 // writes the longer file.  Blank lines after the last are allowed.
+// The file is read under its lock, so that it is never taken for missing
+// while another run of the game creates it.
 static void ReadProgressFile(const std::string& name, const std::string* entries, std::string* marks, int16_t size,
                              int room) {
     for (int r = 1; r <= room; ++r) marks[r].clear();
     std::string dosName = ProgressFileName(name);
+    MakeSaveFolder();
+    FileLock lock;
+    LockFile(lock, dosName);
     long length = 0;
     DosFile file;
     if (HostFileExists(dosName)) {
@@ -90,7 +97,6 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
     }
     if (length == 0) {
         FileClose(file);
-        MakeSaveFolder();
         WriteProgressFile(name, entries, marks, size, true);
         return;
     }
@@ -113,7 +119,37 @@ static void ReadProgressFile(const std::string& name, const std::string* entries
             UnreadableProgress(dosName, r, "should read \"" + puzzle + "|\" or \"" + puzzle + "|#\"");
         marks[r] = mark;
     }
+    // The lines after a Ctrl-Z would be gone after the next save.
+    if (long at = TextAfterFileEnd(file))
+        UnreadableProgress(dosName, static_cast<int>(at), "holds a Ctrl-Z (the end of a DOS text file) with more after it");
     FileClose(file);
+}
+
+// The most of a progress file a save looks at: far more than 128 lines of
+// the longest names.
+static const size_t kLargestProgressFile = 1 << 20;
+
+// Adds the marks the progress file holds now to marks 1..size: another run
+// of the game (another window on the same folder) may have completed puzzles
+// since this one read it.  Line r marks entry r when it reads the entry's
+// puzzle name, "|" and "#"; a line that does not fit adds nothing, and the
+// save writes it anew.  A mark once set stays set.
+static void AddMarksOnDisk(const std::string& dosName, const std::string* entries, std::string* marks, int16_t size) {
+    if (!HostFileExists(dosName)) return;
+    DosFile file;
+    FileOpen(file, dosName, FileMode::BinaryInput);
+    std::vector<uint8_t> bytes;
+    FileReadBytes(file, bytes, std::min(static_cast<size_t>(FileLength(file)), kLargestProgressFile));
+    FileClose(file);
+    std::string text(bytes.begin(), bytes.end());
+    size_t at = 0;
+    for (int r = 1; r <= size && at < text.size(); ++r) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == LineField(entries[r], 1) + "|#") marks[r] = "#";
+    }
 }
 
 void LoadCollection(const std::string& name) {
@@ -139,6 +175,11 @@ void SaveProgress() {
     CollectionState& c = gCollection;
     if (!IsPlainBaseName(c.CollectionName))
         FatalError(NotPlainName("collection name", c.CollectionName));
+    std::string dosName = ProgressFileName(c.CollectionName);
+    FileLock lock;
+    LockFile(lock, dosName);
+    AddMarksOnDisk(dosName, c.CollectionPuzzles, c.ProgressMarks, c.CollectionSize);
     WriteProgressFile(c.CollectionName, c.CollectionPuzzles, c.ProgressMarks, c.CollectionSize);
+    UnlockFile(lock);
     c.BrowseStale = true;
 }

@@ -12,5 +12,7 @@ void LoadCollection(const std::string& name);
 // lists when they already hold it and no progress was saved since.
 void LoadBrowseCollection(int16_t index);
 // Rewrites the progress file of CollectionName from CollectionPuzzles and
-// ProgressMarks; the old file stays whole until the new one is complete.
+// ProgressMarks, with the marks another run of the game has saved since
+// added to ProgressMarks first (under the file's lock: marks only grow); the
+// old file stays whole until the new one is complete.
 void SaveProgress();

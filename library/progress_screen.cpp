@@ -238,7 +238,7 @@ bool NextOpen(int16_t n) {
 
 }  // namespace
 
-void ProgressScreen() {
+ScreenChoice ProgressScreen() {
     CollectionState& c = gCollection;
     FillBox(0, 40, 319, 199, 0);
     Locate(5, 20);
@@ -281,13 +281,9 @@ void ProgressScreen() {
             const std::string& entry = c.CollectionPuzzles[n];
             std::string message = LineField(entry, 3);
             if (!message.empty() && gSettings.PrePuzzleMessages == 1) PrePuzzleMessage(message);
-            c.ProgressChoice = n;
-            return;
+            return ChoseEntry(n);
         }
-        if (k == "\x1b") {
-            c.ProgressChoice = -2;
-            return;
-        }
+        if (k == "\x1b") return WentBack();
         if (k == ExtKey(kScanRight)) {
             if (!NextOpen(n)) continue;
             if (n == v.last) {

@@ -6,7 +6,8 @@
 // again after a few silent seconds, so a screen that waits for a key does not
 // keep the sound system (and its hot-plug watch) awake.  When no device can
 // be opened at start the sound system is shut down for good and the game
-// plays silently.
+// plays silently; the player is told so when the first sound is asked for,
+// not before (the quick setup, which plays none, asks its questions first).
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -51,9 +52,17 @@ struct KeeperThread {
 };
 KeeperThread gKeeper;
 bool gSilent = false;            // no device: tones are dropped
+bool gSilenceTold = false;       // "No sound device" has been said
 double gSquarePhase = 0;
 
 std::mutex gStderrLock;
+
+// Says once that there is no sound device.  Called without gLock held.
+void TellSilence() {
+    std::lock_guard<std::mutex> hold(gStderrLock);
+    std::fprintf(stderr, "No sound device: sound is off\n");
+    std::fflush(stderr);
+}
 
 // The sound libraries report a missing sound card on standard error, line
 // after line; the game says it once, in its own words.  Meanwhile the game's
@@ -105,9 +114,11 @@ void Keeper() {
     std::unique_lock<std::mutex> lock(gLock);
     if (!dev) {
         gSilent = true;
+        bool asked = !gPending.empty() && !gSilenceTold;
+        gSilenceTold = gSilenceTold || asked;
         gPending.clear();
         lock.unlock();
-        std::fprintf(stderr, "No sound device: sound is off\n");
+        if (asked) TellSilence();
         return;
     }
     auto busyAt = std::chrono::steady_clock::now();
@@ -151,7 +162,7 @@ std::mutex& StderrLock() { return gStderrLock; }
 
 void HostStartAudio() {
     if (gKeeper.joinable()) return;
-    gStop = gClear = gSilent = false;
+    gStop = gClear = gSilent = gSilenceTold = false;
     gPending.clear();
     gKeeper.thread = std::thread(Keeper);
     gMachine.audioOpen = true;
@@ -166,8 +177,14 @@ void HostQueueTone(double freq, double soundSecs, double totalSecs) {
     if (!gMachine.audioOpen) return;
     size_t on = static_cast<size_t>(soundSecs * kAudioRate);
     size_t all = static_cast<size_t>(totalSecs * kAudioRate);
-    std::lock_guard<std::mutex> lock(gLock);
-    if (gSilent) return;
+    std::unique_lock<std::mutex> lock(gLock);
+    if (gSilent) {
+        bool tell = !gSilenceTold;
+        gSilenceTold = true;
+        lock.unlock();
+        if (tell) TellSilence();
+        return;
+    }
     size_t at = gPending.size();
     gPending.resize(at + all, 0);
     double step = freq / kAudioRate;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -24,6 +26,7 @@ namespace {
 
 std::string gRoot = ".";
 bool gFailBeforeRename = false;
+std::function<void(LockEvent)> gWatchLocks;
 bool gHostPaths = false;
 bool gUserNames = false;
 constexpr size_t kReadChunk = 16384;
@@ -92,6 +95,11 @@ bool SysWriteAll(int fd, const char* bytes, size_t count) {
         count -= static_cast<size_t>(n);
     }
     return true;
+}
+
+int SysLock(int fd, int how) {
+    if (Injected(FileOp::Lock)) return -1;
+    return ::flock(fd, how);
 }
 
 int SysSync(int fd) {
@@ -363,11 +371,16 @@ void Write(DosFile& f, const std::string& bytes) {
     if (f.buffer.size() >= kWriteChunk) Flush(f);
 }
 
-void OpenForReading(DosFile& f) {
-    for (int attempt = 0;; ++attempt) {
+// lookAgain: a missing file may be a kept listing's mistake (a DOS name).
+void OpenForReading(DosFile& f, bool lookAgain = true) {
+    for (int attempt = lookAgain ? 0 : 1;; ++attempt) {
         f.fd = SysOpen(f.hostPath, O_RDONLY | O_NONBLOCK);
         if (f.fd >= 0) break;
         int err = errno;
+        // What cannot be opened as a file (a socket) is named for what it is.
+        struct stat st;
+        if (err != ENOENT && ::stat(f.hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            NotAFile(f.dosName, st.st_mode);
         if (err != ENOENT) SystemFailure(err, f.dosName);
         if (attempt > 0) FileFailure("File not found", f.dosName);
         // A kept folder listing named a file that has gone since: look again.
@@ -390,7 +403,6 @@ void OpenForWriting(DosFile& f, FileMode mode) {
     if (link && !exists) FatalError(f.dosName + " is a link to a file that cannot be found");
     if (mode == FileMode::New && (exists || link)) FileFailure("File already exists", f.dosName);
     if (!exists && err != ENOENT) SystemFailure(err, f.dosName, true);
-    if (exists && S_ISDIR(st.st_mode)) FileFailure("Path/File access error", f.dosName);
     if (exists && !S_ISREG(st.st_mode)) NotAFile(f.dosName, st.st_mode);
     if (exists) RefuseReadOnly(f.hostPath, st, f.dosName);
     f.writing = true;
@@ -449,15 +461,36 @@ void SetGameRoot(const std::string& hostFolder) {
 
 const std::string& GameRoot() { return gRoot; }
 
+std::string GameFolderPath() {
+    char* real = ::realpath(gRoot.c_str(), nullptr);
+    if (!real) return gRoot;
+    std::string path = real;
+    std::free(real);
+    return path;
+}
+
+std::string ProgramGameFolder() {
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "";
+    std::string folder = FolderOf(std::string(exe, static_cast<size_t>(n)));
+    struct stat st;
+    if (::stat((folder + "/PUZZLES").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+    return folder;
+}
+
 void FailFileOperation(FileOp op, int nth, int systemError) {
     gFailures[static_cast<int>(op)] = Failure{nth, systemError};
 }
 
 void FailNextReplaceBeforeRename(bool fail) { gFailBeforeRename = fail; }
 
+void WatchFileLocks(std::function<void(LockEvent)> watch) { gWatchLocks = std::move(watch); }
+
 void ClearFileFailures() {
     for (Failure& f : gFailures) f = Failure{};
     gFailBeforeRename = false;
+    gWatchLocks = nullptr;
 }
 
 DosFile::~DosFile() {
@@ -488,6 +521,7 @@ void FileOpen(DosFile& file, const std::string& dosName, FileMode mode) {
     file.buffer.clear();
     file.at = 0;
     file.lineNo = 0;
+    file.endInLine = false;
     file.length = 0;
     bool reading = mode == FileMode::Input || mode == FileMode::BinaryInput;
     std::string why;
@@ -512,7 +546,7 @@ void FileClose(DosFile& file) {
         bool wrote = file.writing;
         file.writing = false;
         if (err) SystemFailure(err, file.dosName);
-        if (wrote) HostFileFinished(file.hostPath, false);
+        if (wrote && (err = HostFileFinished(file.hostPath, false)) != 0) SystemFailure(err, file.dosName);
         return;
     }
     if (err) {
@@ -534,9 +568,9 @@ void FileClose(DosFile& file) {
     file.tempPath.clear();
     file.replace = file.newOnly = file.writing = false;
     FolderEntryAdded(file.hostPath);
-    HostFileFinished(file.hostPath, false);
     // The rename lasts only once the folder is on the disk too.
     if (SysSyncFolder(FolderOf(file.hostPath)) != 0) SystemFailure(errno, file.dosName);
+    if ((err = HostFileFinished(file.hostPath, false)) != 0) SystemFailure(err, file.dosName);
 }
 
 bool FileEof(DosFile& file) { return AtFileEnd(Peek(file)); }
@@ -544,9 +578,13 @@ bool FileEof(DosFile& file) { return AtFileEnd(Peek(file)); }
 bool FileReadLine(DosFile& file, std::string& line) {
     line.clear();
     if (FileEof(file)) return false;
+    file.endInLine = false;
     for (;;) {
         int c = Peek(file);
-        if (AtFileEnd(c)) break;
+        if (AtFileEnd(c)) {
+            file.endInLine = true;
+            break;
+        }
         Skip(file);
         if (c == '\n') break;
         if (c == '\r') {
@@ -558,6 +596,16 @@ bool FileReadLine(DosFile& file, std::string& line) {
     }
     ++file.lineNo;
     return true;
+}
+
+long TextAfterFileEnd(DosFile& file) {
+    if (Peek(file) != 0x1A) return 0;
+    long line = file.endInLine ? file.lineNo : file.lineNo + 1;
+    for (int c = Peek(file); c >= 0; c = Peek(file)) {
+        if (c != 0x1A && c != ' ' && c != '\t' && c != '\r' && c != '\n') return line;
+        Skip(file);
+    }
+    return 0;
 }
 
 long FileLength(DosFile& file) {
@@ -682,7 +730,7 @@ void FileDelete(const std::string& dosName) {
     if (path.empty() || HostFolderExists(dosName)) FileFailure("File not found", dosName);
     if (::unlink(path.c_str()) != 0) SystemFailure(errno, dosName);
     FolderEntryRemoved(path);
-    HostFileFinished(path, true);
+    if (int err = HostFileFinished(path, true)) SystemFailure(err, dosName);
 }
 
 bool FileCanCreate(const std::string& dosName) {
@@ -720,27 +768,97 @@ void MakeFolder(const std::string& dosName) {
     }
 }
 
+FileLock::~FileLock() { UnlockFile(*this); }
+
+void LockFile(FileLock& lock, const std::string& dosName) {
+    UnlockFile(lock);
+    std::string why;
+    std::string path = HostPath(dosName, true, &why);
+    if (path.empty()) FileFailure(why, dosName);
+    lock.hostPath = path;
+    lock.fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock.fd < 0 && errno != EACCES) SystemFailure(errno, dosName, true);
+    int r = lock.fd < 0 ? 0 : SysLock(lock.fd, LOCK_EX | LOCK_NB);
+    if (r != 0 && errno == EWOULDBLOCK) {
+        if (gWatchLocks) gWatchLocks(LockEvent::Busy);
+        do r = SysLock(lock.fd, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+    }
+    if (r != 0) {
+        int err = errno;
+        ::close(lock.fd);
+        lock.fd = -1;
+        // A file system that keeps no locks (some network ones) is used
+        // unlocked, as it was before locks.
+        if (err != ENOLCK && err != EOPNOTSUPP && err != EINVAL && err != ENOSYS) SystemFailure(err, dosName);
+    }
+    if (int err = HostFileLock(path, true)) {
+        UnlockFile(lock);
+        SystemFailure(err, dosName);
+    }
+    lock.held = true;
+    if (gWatchLocks) gWatchLocks(LockEvent::Held);
+}
+
+void UnlockFile(FileLock& lock) {
+    if (lock.held) HostFileLock(lock.hostPath, false);
+    lock.held = false;
+    if (lock.fd >= 0) ::close(lock.fd);   // which ends the lock
+    lock.fd = -1;
+}
+
 bool NameTaken(const std::string& dosName) {
     std::string path = HostPath(dosName, false);
     struct stat st;
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string SaveNewFile(const std::string& dosName, const std::string& bytes) {
-    // A failure ends nothing here: the screen it would have printed on is
-    // put back as it was.
+// Runs file work that would end the program on a failure, and gives the
+// message instead ("" when it succeeded).  The screen the message would have
+// been printed on is put back as it was.
+static std::string Reported(const std::string& name, const std::function<void()>& work) {
     auto shown = std::make_unique<ScreenState>(gScreen);   // (too large for a small stack)
     try {
-        DosFile file;
-        FileOpen(file, dosName, FileMode::New);
-        Write(file, bytes);
-        FileClose(file);
+        work();
         return "";
     } catch (const ProgramEnd& end) {
         gScreen = *shown;
         ++gScreen.version;
-        return end.message.empty() ? "Device I/O error: " + dosName : end.message;
+        return end.message.empty() ? "Device I/O error: " + name : end.message;
     }
+}
+
+std::string SaveNewFile(const std::string& dosName, const std::string& bytes) {
+    return Reported(dosName, [&] {
+        DosFile file;
+        FileOpen(file, dosName, FileMode::New);
+        Write(file, bytes);
+        FileClose(file);
+    });
+}
+
+std::string ReadHostFileWhole(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    return Reported(path, [&] {
+        DosFile file;
+        file.dosName = file.hostPath = path;
+        OpenForReading(file, false);
+        while (Peek(file) >= 0) {
+            bytes.append(file.buffer, file.at, std::string::npos);
+            file.at = file.buffer.size();
+        }
+        FileClose(file);
+    });
+}
+
+std::string ReplaceHostFile(const std::string& path, const std::string& bytes) {
+    return Reported(path, [&] {
+        DosFile file;
+        file.dosName = file.hostPath = path;
+        OpenForWriting(file, FileMode::Replace);
+        Write(file, bytes);
+        FileClose(file);
+    });
 }
 
 [[noreturn]] void FolderFailure(int err, const std::string& hostFolder) {

@@ -33,6 +33,7 @@ struct DosFile {
     size_t at = 0;          // reading: the next byte of buffer
     bool atEnd = false;     // reading: the system reported the end
     long lineNo = 0;        // lines read so far
+    bool endInLine = false; // reading: the last line read ended at the end of the text, not a line end
     long length = 0;        // reading: the file's length when opened
     DosFile() = default;
     DosFile(const DosFile&) = delete;
@@ -56,6 +57,13 @@ void AllowHostPaths(bool allow);
 void TakeUserNames(bool take);
 bool TakingUserNames();
 const std::string& GameRoot();
+// The game folder as an absolute path, for messages that tell the player
+// where their files are.
+std::string GameFolderPath();
+// The folder of the running program when it holds the game's data (a built
+// game directory, build/game in a source tree); "" when it does not (the
+// installed game, whose launcher chooses the folder) or cannot be known.
+std::string ProgramGameFolder();
 
 // Host path for a DOS name.  forCreate: the last part may be missing (it is
 // then spelt as given); a missing folder is still an error.  Returns "" when
@@ -84,6 +92,11 @@ void FileClose(DosFile& file);
 // ends a line).  Returns false when the file was already at its end.
 bool FileReadLine(DosFile& file, std::string& line);
 bool FileEof(DosFile& file);
+// A Ctrl-Z ends a DOS text file, and the reading stops there.  Once it has
+// stopped: the number of the line that holds the Ctrl-Z when anything but
+// blanks, line ends and more Ctrl-Z follows it (text that a rewrite of the
+// file would lose), else 0.
+long TextAfterFileEnd(DosFile& file);
 long FileLength(DosFile& file);
 
 // Free-format items, separated by commas or line ends.  A text item skips
@@ -119,6 +132,33 @@ bool SameFile(const std::string& dosNameA, const std::string& dosNameB);
 // files the player asks for in passing (screenshots): a failure leaves
 // nothing behind and the game goes on.
 std::string SaveNewFile(const std::string& dosName, const std::string& bytes);
+// An advisory lock for one file, held while a save reads what another run of
+// the game (another window, another of the page's tabs) may have written
+// since and writes the file anew: another run that takes the same lock waits
+// for this one to unlock.  The lock stands on the file's folder, which a
+// replacement leaves in place, and goes when unlocked, when its owner
+// unwinds, or when the program ends however it ends.  Where the file system
+// keeps no locks, the work goes on unlocked.  On the page, what another tab
+// stored under the name is taken in first.
+struct FileLock {
+    int fd = -1;              // the folder, locked
+    std::string hostPath;     // the file it is held for
+    bool held = false;
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+};
+void LockFile(FileLock& lock, const std::string& dosName);
+void UnlockFile(FileLock& lock);
+
+// Files a tool names by their host paths (the puzzle maker's), under the
+// same rules and in the same words, the path shown as given: only a regular
+// file is read, never waited on; a file is written as a new one, synced and
+// renamed into place (Replace).  Each gives "" when done, else the one line
+// the failure would end the program with.
+std::string ReadHostFileWhole(const std::string& path, std::string& bytes);
+std::string ReplaceHostFile(const std::string& path, const std::string& bytes);
 // Whether anything at all (a file, a folder, a link, even a dangling one)
 // stands at the name.
 bool NameTaken(const std::string& dosName);

@@ -17,6 +17,8 @@
 // false without a display.
 bool HostOpen(const char* title, bool withSound);
 void HostClose();
+// The icon of windows opened from now on (see ProgramSetup).
+void HostSetWindowIcon(const uint32_t* argb, int size);
 // Handles window and keyboard events, queueing keys.  With waitMs it first
 // waits that long at most for an event.
 void HostPumpEvents(int waitMs);
@@ -41,8 +43,14 @@ double RealSecondsSinceMidnight();
 // the program's writes there take it first.
 std::mutex& StderrLock();
 // The game has finished writing a file (closed it, or renamed it into place)
-// or has removed one.
-void HostFileFinished(const std::string& hostPath, bool removed);
+// or has removed one: 0 when the host has it, else the system error that
+// kept it from being stored (the page's storage full or missing).
+int HostFileFinished(const std::string& hostPath, bool removed);
+// A save that reads and rewrites a file is about to start (lock) or is over:
+// the page holds its own lock for the name between its tabs and takes in
+// what another tab stored.  0, or the system error.
+int HostFileLock(const std::string& hostPath, bool lock);
+
 // The keys the screen on view reads (screen_keys.h), each time they change.
 // The window ignores them.  The web host hands them to the page as one
 // object, if the page has the hook:

@@ -50,4 +50,5 @@ double SteadySecs() {
 }
 
 // A file on the disk is where it belongs once written.
-void HostFileFinished(const std::string& hostPath, bool removed) {}
+int HostFileFinished(const std::string& hostPath, bool removed) { return 0; }
+int HostFileLock(const std::string& hostPath, bool lock) { return 0; }   // the file system's lock is enough

@@ -9,6 +9,14 @@ void EndProgram(int status) {
     throw end;
 }
 
+void EndProgramWithNote(int status, const std::string& note) {
+    ProgramEnd end;
+    end.status = status;
+    end.message = ShownText(note, kLongestMessage);
+    end.noteOnly = true;
+    throw end;
+}
+
 void FatalError(const std::string& message) {
     std::string shown = ShownText(message, kLongestMessage);
     // On the graphics screen the error shows alone, from the top (what the

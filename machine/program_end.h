@@ -9,9 +9,14 @@ struct ProgramEnd {
     int status = 0;         // process exit status
     std::string message;    // error text for the user; empty on a normal end
     bool windowClosed = false;  // the player closed the window
+    bool noteOnly = false;  // the message is a note beside the screen, not an error shown on it
 };
 
 [[noreturn]] void EndProgram(int status = 0);
+// Ends the program with its screen as it stands (its text goes out as on
+// any end) and a note for the terminal that the screen has no room for: it
+// goes to standard error.
+[[noreturn]] void EndProgramWithNote(int status, const std::string& note);
 // Ends the program with an error: the message is shown as the platform
 // showed its run-time errors and goes to standard error.  It is shown as
 // ShownText makes it (at most kLongestMessage characters), so nothing read

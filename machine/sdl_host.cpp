@@ -42,11 +42,15 @@ void QueueKey(const std::string& k) {
     if (gLogLatency && gKeyAt == 0) gKeyAt = SDL_GetPerformanceCounter();
 }
 
+// Says on standard error where the screenshot went, or why it did not.
 void Screenshot() {
     std::string savedAs, failure = SaveScreenshot(savedAs);
-    if (failure.empty()) return;
+    std::string folder = GameFolderPath();
     std::lock_guard<std::mutex> hold(StderrLock());
-    std::fprintf(stderr, "%s\n", failure.c_str());
+    if (failure.empty())
+        std::fprintf(stderr, "Screenshot saved: %s/%s\n", folder.c_str(), savedAs.substr(2).c_str());
+    else
+        std::fprintf(stderr, "%s (the game folder is %s)\n", failure.c_str(), folder.c_str());
 }
 
 int ScanCode(SDL_Keycode key) {
@@ -225,6 +229,14 @@ bool NextEvent(SDL_Event& e, int ms) {
 
 }  // namespace
 
+static const uint32_t* gIcon = nullptr;
+static int gIconSize = 0;
+
+void HostSetWindowIcon(const uint32_t* argb, int size) {
+    gIcon = argb;
+    gIconSize = size;
+}
+
 bool HostOpen(const char* title, bool withSound) {
     if (gWindow) return true;
     gLogLatency = std::getenv("QUORVEL_LATENCY_LOG") != nullptr;
@@ -252,6 +264,14 @@ bool HostOpen(const char* title, bool withSound) {
         return false;
     }
     SDL_SetWindowMinimumSize(gWindow, 320, 240);
+    if (gIcon) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(gIcon), gIconSize, gIconSize, 32,
+                                                               gIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (icon) {
+            SDL_SetWindowIcon(gWindow, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     SDL_SysWMinfo wm;
     SDL_VERSION(&wm.version);
     gXConnection = -1;

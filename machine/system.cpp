@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine/files.h"
 #include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/program_end.h"
@@ -74,12 +75,23 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     gMachine.stackBase = &base;
     gMachine.headless = false;
     gSetup = setup;
+    if (argc == 2) {
+        std::string word = argv[1];
+        const std::string* text = word == "--help" || word == "-h" ? &setup.usage
+                                  : word == "--version"            ? &setup.version
+                                                                   : nullptr;
+        if (text && !text->empty()) {
+            std::fputs(text->c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
     std::string cl;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) cl += ' ';
         cl += argv[i];
     }
     gMachine.commandLine = cl;
+    HostSetWindowIcon(setup.windowIcon, setup.windowIconSize);
     OpenTextScreen();
     if (setup.needsDisplay && !DisplayAvailable()) {
         std::fprintf(stderr, "no display available\n");
@@ -87,17 +99,18 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     }
     int status = 0;
     std::string message;
-    bool closed = false;
+    bool closed = false, noteOnly = false;
     try {
         entry();
     } catch (const ProgramEnd& e) {
         status = e.status;
         message = e.message;
         closed = e.windowClosed;
+        noteOnly = e.noteOnly;
     }
     // After an error in graphics mode the screen's text is not the program's
     // last word: only the error goes out.
-    bool textShown = !closed && (gScreen.textMode || message.empty());
+    bool textShown = !closed && (gScreen.textMode || message.empty() || noteOnly);
     CaptureFinalText();
     const std::vector<std::string>& finalText = setup.keepsTrailingBlanks ? gMachine.finalTextExact : gMachine.finalText;
     // The program's last words go out before the window closes, so that
@@ -108,6 +121,16 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     bool holdScreen = !closed && setup.keepsLastScreen && gMachine.windowOpen && !FinalWaitSkipped();
     if (!holdScreen) HostStopAudio();
     WriteFinalText(stdout, stderr, finalText, textShown, message);
+    // A message that names a file the DOS way (".\\save\\BLUE.PRR") says
+    // where ".\\" is, unless it names the folder itself.
+    if (setup.namesGameFolder && !noteOnly && message.find(".\\") != std::string::npos) {
+        std::string folder = GameFolderPath();
+        if (message.find(folder) == std::string::npos) {
+            std::lock_guard<std::mutex> hold(StderrLock());
+            std::fprintf(stderr, "(.\\ is the game folder %s)\n", folder.c_str());
+            std::fflush(stderr);
+        }
+    }
     if (holdScreen) {
         try {
             HostHoldLastScreen();
@@ -119,11 +142,14 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
     return status;
 }
 
-// Whether two streams are one terminal.
-static bool SameTerminal(std::FILE* a, std::FILE* b) {
+// Whether two streams end up in one place: one terminal, or one pipe or
+// file (as after "2>&1").
+static bool SamePlace(std::FILE* a, std::FILE* b) {
     struct stat sa, sb;
     int fa = fileno(a), fb = fileno(b);
-    return isatty(fa) && isatty(fb) && fstat(fa, &sa) == 0 && fstat(fb, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+    if (fa < 0 || fb < 0 || fstat(fa, &sa) != 0 || fstat(fb, &sb) != 0) return false;
+    if (isatty(fa) && isatty(fb)) return sa.st_rdev == sb.st_rdev;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void WriteFinalText(std::FILE* out, std::FILE* err, const std::vector<std::string>& lines, bool textShown,
@@ -135,8 +161,9 @@ void WriteFinalText(std::FILE* out, std::FILE* err, const std::vector<std::strin
             errorShown = errorShown || (!message.empty() && line.find(message) != std::string::npos);
         }
     std::fflush(out);
-    // A terminal that shows both streams shows the error once.
-    if (!message.empty() && !(errorShown && SameTerminal(out, err))) {
+    // Where both streams go to one terminal, pipe or file, the error shows
+    // once.
+    if (!message.empty() && !(errorShown && SamePlace(out, err))) {
         std::lock_guard<std::mutex> hold(StderrLock());
         std::fprintf(err, "%s\n", message.c_str());
         std::fflush(err);

@@ -1,6 +1,7 @@
 // The rest of what the programs ask of the system: the command line, the
 // free-memory figures, the window and the program's run.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@ struct ProgramSetup {
     bool keepsLastScreen = false;   // the last screen stays in the window until a key
     bool usesSound = false;         // plays tunes on the audio device
     bool keepsTrailingBlanks = false;  // the final text goes out exactly as printed
+    bool namesGameFolder = false;   // an error naming a file (".\\...") is followed by where ".\\" is
+    // What --help (or -h) and --version print on standard output, the only
+    // word on the command line, before anything else happens (exit status 0).
+    std::string usage;
+    std::string version;
+    // The window's icon: windowIconSize x windowIconSize ARGB pixels, rows top
+    // to bottom (none when null).
+    const uint32_t* windowIcon = nullptr;
+    int windowIconSize = 0;
 };
 // Set to skip the wait on the last screen (for scripts).
 constexpr const char* kNoFinalWaitVariable = "QUORVEL_NO_FINAL_WAIT";
@@ -30,8 +40,8 @@ constexpr const char* kNoFinalWaitVariable = "QUORVEL_NO_FINAL_WAIT";
 // program without writing the screen.  Returns the exit status.
 int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup);
 // Writes the final text screen's lines (when textShown) to `out` and the
-// error message, if any, to `err`; a terminal that shows both streams gets an
-// error already among the lines only once.
+// error message, if any, to `err`; where both go to one terminal, pipe or
+// file, an error already among the lines goes out only once.
 void WriteFinalText(std::FILE* out, std::FILE* err, const std::vector<std::string>& lines, bool textShown,
                     const std::string& message);
 // Whether a window could be opened (used by tools that can do without one).

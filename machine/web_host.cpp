@@ -16,6 +16,7 @@
 #include <emscripten/stack.h>
 #include <malloc.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -60,14 +61,19 @@ EM_JS(double, JsSecondsSinceMidnight, (), {
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
-EM_ASYNC_JS(void, JsFileSaved, (const char* path), {
+EM_ASYNC_JS(int, JsFileSaved, (const char* path), {
     const name = UTF8ToString(path);
-    await Module.quorvel.fileSaved(name);
+    return await Module.quorvel.fileSaved(name);
 });
-EM_ASYNC_JS(void, JsFileRemoved, (const char* path), {
+EM_ASYNC_JS(int, JsFileRemoved, (const char* path), {
     const name = UTF8ToString(path);
-    await Module.quorvel.fileRemoved(name);
+    return await Module.quorvel.fileRemoved(name);
 });
+EM_ASYNC_JS(int, JsLockFile, (const char* path), {
+    const name = UTF8ToString(path);
+    return await Module.quorvel.lockFile(name);
+});
+EM_JS(void, JsUnlockFile, (const char* path), { Module.quorvel.unlockFile(UTF8ToString(path)); });
 // clang-format on
 
 namespace {
@@ -136,6 +142,8 @@ bool HostOpen(const char* title, bool withSound) {
 }
 
 // The program has ended: the page starts it again.
+void HostSetWindowIcon(const uint32_t* argb, int size) {}   // the page has its own icons
+
 void HostClose() {
     if (!gOpen) return;
     HostStopAudio();
@@ -231,10 +239,27 @@ double SteadySecs() { return emscripten_get_now() / 1000.0; }
 std::mutex& StderrLock() { return gStderrLock; }
 double RealSecondsSinceMidnight() { return JsSecondsSinceMidnight(); }
 
+// What keeps the page's storage from holding a file, as the window build
+// would say it of a disk: full, missing (a private window keeps nothing, as
+// a read-only disk), or failing.
+static int StoreError(int trouble) {
+    switch (trouble) {
+        case 0: return 0;
+        case 1: return ENOSPC;
+        case 2: return EROFS;
+        default: return EIO;
+    }
+}
+
 // A finished file goes on to the page's storage at once.
-void HostFileFinished(const std::string& hostPath, bool removed) {
-    if (removed) JsFileRemoved(hostPath.c_str());
-    else JsFileSaved(hostPath.c_str());
+int HostFileFinished(const std::string& hostPath, bool removed) {
+    return StoreError(removed ? JsFileRemoved(hostPath.c_str()) : JsFileSaved(hostPath.c_str()));
+}
+
+int HostFileLock(const std::string& hostPath, bool lock) {
+    if (lock) return JsLockFile(hostPath.c_str());
+    JsUnlockFile(hostPath.c_str());
+    return 0;
 }
 
 void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {

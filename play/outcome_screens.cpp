@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "library/progress_file.h"
 #include "machine/case_and_blanks.h"
 #include "machine/keyboard.h"
 #include "machine/numform.h"
@@ -94,8 +93,6 @@ void PuzzleCompleteScreen() {
 
     if (collection) {
         int16_t index = c.CollectionIndex;
-        bool indexOk = index >= 1 && index <= kCollectionRoom;
-        gPlay.FirstCompletion = indexOk && c.ProgressMarks[index].empty() ? 1 : 0;
         if (gPlay.FirstCompletion == 1 && FileExists(".\\assets\\lev.PIC") == 1) {
             EnlargePictureBuffer();
             LoadPicture(".\\assets\\lev.PIC", gAssets.pictureBuffer);
@@ -108,20 +105,13 @@ void PuzzleCompleteScreen() {
         DrawColorText(FitSmallText(title + " BY " + author, 20), 20, 3, 1, 0);
         Statistics();
         PrintAt(17, 9, "Uncommon Words:" + NumPrintText(p.UncommonFound) + "of" + NumPrintText(p.UncommonTotal));
-        if (indexOk) c.ProgressMarks[index] = "#";
-        if (index < c.CollectionSize) {
+        if (gPlay.CompleteOutcome == kCompleteInCollection) {
             std::string next = "NEXT PUZZLE:" + SplitField(2, "|", c.CollectionPuzzleHeaders[index + 1]);
             next = FitSmallText(next, 150);
             if (gSettings.FancyColorsOff == 1) DrawColorText(next, 150, 150, 1, 0);
             else DrawSmallText(next, 150, 150);
-            gPlay.CompleteOutcome = kCompleteInCollection;
-        } else {
-            gPlay.CompleteOutcome = kCompleteCollectionDone;
         }
         KeyCapLine();
-        // The completion is on the disk before the screen shows: closing the
-        // window on it keeps the mark.
-        SaveProgress();
         DropTypedAhead();
         WaitKey();
         return;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/progress_file.h"
+#include "library/puzzle_done.h"
 #include "library/puzzle_format.h"
 #include "machine/case_and_blanks.h"
 #include "machine/keyboard.h"
@@ -376,20 +376,24 @@ PlayOutcome Completed() {
     PlayState& s = gPlay;
     s.FinishSecs = s.ElapsedSecs;
     s.CompleteOutcome = kCompleteFreePlay;
+    if (gCollection.CollectionName.empty()) {
+        PuzzleCompleteScreen();
+        return PlayOutcome::Complete;
+    }
     // Whether the progress file was there before this completion was saved.
-    bool progressFileThere =
-        !gCollection.CollectionName.empty() && FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
-    // The screen saves the completion before it waits for its key, so that a
-    // run ended there (the window closed) keeps it.
+    bool progressFileThere = FileExists(".\\save\\" + gCollection.CollectionName + ".PRR") == 1;
+    PuzzleDone done = MarkPuzzleDone();
+    s.FirstCompletion = done.first ? 1 : 0;
+    s.CompleteOutcome = done.last ? kCompleteCollectionDone : kCompleteInCollection;
     PuzzleCompleteScreen();
-    if (s.CompleteOutcome == kCompleteInCollection) {
+    if (!done.last) {
         DrawBackdrop(1);
-    } else if (s.CompleteOutcome == kCompleteCollectionDone) {
+    } else {
         if (progressFileThere) CollectionCompleteScreen();
         // The collection-complete screen (a first completion only) ends with
         // the backdrop; without it the band above the progress screen would
         // still show the complete screen's heading, icon and title.
-        if (!progressFileThere || s.FirstCompletion != 1) DrawBackdrop(1);
+        if (!progressFileThere || !done.first) DrawBackdrop(1);
     }
     return PlayOutcome::Complete;
 }

@@ -18,8 +18,8 @@ const char* const kConfigFile = ".\\QUORVEL.CFG";
 
 // A damaged file is not a crash: the player is told what to do about it.
 [[noreturn]] static void Unreadable(int line, const std::string& what) {
-    FatalError("QUORVEL.CFG cannot be read: line " + std::to_string(line) + " " + what +
-               ". Delete QUORVEL.CFG and start Quorvel again to run the quick setup.");
+    FatalError("QUORVEL.CFG cannot be read: line " + std::to_string(line) + " " + what + ". Delete QUORVEL.CFG in " +
+               GameFolderPath() + " and start Quorvel again to run the quick setup.");
 }
 
 void ReadConfig() {
@@ -93,14 +93,20 @@ static void Introduce() {
     ClearScreen();
     if (FileExists(".\\quorvel") == 0) {
         PrintText("ERROR: Please change directory to the one where quorvel is installed", true);
-        EndProgram(1);
+        // The screen has no room for where that is; the terminal is told.
+        std::string folder = ProgramGameFolder();
+        EndProgramWithNote(1, folder.empty()
+                                  ? "Start the installed game with the command quorvel: it plays in your own game "
+                                    "folder, ~/.local/share/quorvel"
+                                  : "The game folder is " + folder + ": start the game there (cd " + folder +
+                                        " && ./quorvel)");
     }
 
     // A folder in the settings file's place would make the setup fail: the
     // player is told what stands in the way instead.
     if (HostFolderExists(kConfigFile))
-        FatalError("QUORVEL.CFG is a folder, not the settings file: move or rename that folder, then start "
-                   "Quorvel again to run the quick setup");
+        FatalError("QUORVEL.CFG is a folder, not the settings file: move or rename that folder in " +
+                   GameFolderPath() + ", then start Quorvel again to run the quick setup");
 
     DrawCellText("QUORVEL.CFG cannot be found!", 4, 7, 3, 2);
     PrintText("", true);

@@ -44,7 +44,7 @@ void TextEffect() {
 
 }  // namespace
 
-void MainMenu(int16_t& choice) {
+MenuChoice MainMenu() {
     if (gMenuEntered == 0) {
         gMenuEntered = 1;  // start-up's pictures are still on the screen
     } else {
@@ -75,10 +75,7 @@ void MainMenu(int16_t& choice) {
         FillBox(45, y, 60, y + 15, item.squareColour);
         PutBlock(45, y, gAssets.iconImage[item.icon], item.iconMode);
 
-        if (chosen) {   // a tap moved here: it is chosen too
-            choice = selection;
-            return;
-        }
+        if (chosen) return static_cast<MenuChoice>(selection);   // a tap moved here: it is chosen too
         int16_t tapped = 0;
         std::string k = NextKey(areas, &tapped);
         if (tapped) {
@@ -91,8 +88,7 @@ void MainMenu(int16_t& choice) {
         } else if (k == ExtKey(kScanDown)) {
             selection = selection == 5 ? 1 : selection + 1;
         } else if (k == "\r") {
-            choice = selection;
-            return;
+            return static_cast<MenuChoice>(selection);
         }
     }
 }

@@ -106,8 +106,10 @@ enum class Next { Menu, Collections, Collection, FreePlay, Play };
 // Menu choice 1: a collection from the collections screen, or the menu again.
 Next CollectionsStep() {
     TraceLog("Selected Collection");
-    CollectionsScreen();
-    if (gCollection.CollectionName.empty()) return Next::Menu;
+    ScreenChoice chosen = CollectionsScreen();
+    // Back at the menu no collection is being played.
+    gCollection.CollectionName = chosen.back ? "" : gLibrary.CollectionFiles[chosen.index];
+    if (chosen.back) return Next::Menu;
     TraceLog("Start Collection: " + gCollection.CollectionName);
     return Next::Collection;
 }
@@ -116,9 +118,9 @@ Next CollectionsStep() {
 // collections screen.
 Next CollectionStep() {
     CollectionState& c = gCollection;
-    ProgressScreen();
-    if (c.ProgressChoice > 0) c.CollectionIndex = c.ProgressChoice;
-    if (c.ProgressChoice == -2) return Next::Collections;
+    ScreenChoice chosen = ProgressScreen();
+    if (chosen.back) return Next::Collections;
+    c.CollectionIndex = chosen.index;
     LoadPuzzle(SplitField(1, "|", c.CollectionPuzzles[c.CollectionIndex]));
     return Next::Play;
 }
@@ -126,10 +128,10 @@ Next CollectionStep() {
 // Free play: a puzzle from the browser, or back to the menu.
 Next FreePlayStep() {
     gCollection.CollectionName = "";
-    int16_t n = FreePlayBrowser();
-    if (n == -1 || n == 0) return Next::Menu;
-    LoadPuzzle(gLibrary.PuzzleFiles[n]);
-    TraceLog("Start QVP: " + gLibrary.PuzzleFiles[n]);
+    ScreenChoice chosen = FreePlayBrowser();
+    if (chosen.back) return Next::Menu;
+    LoadPuzzle(gLibrary.PuzzleFiles[chosen.index]);
+    TraceLog("Start QVP: " + gLibrary.PuzzleFiles[chosen.index]);
     return Next::Play;
 }
 
@@ -168,26 +170,22 @@ void GameSelectLoop() {
         }
         if (next != Next::Menu) continue;
         TraceLog("Starting Game Select");
-        int16_t choice = 0;
-        MainMenu(choice);
-        switch (choice) {
-            case 1:
+        switch (MainMenu()) {
+            case MenuChoice::Collections:
                 next = Next::Collections;
                 break;
-            case 2:
+            case MenuChoice::FreePlay:
                 TraceLog("Selected Free Play");
                 next = Next::FreePlay;
                 break;
-            case 3:
+            case MenuChoice::Settings:
                 GameSettings();
                 break;
-            case 4:
+            case MenuChoice::Help:
                 HelpInfo();
                 break;
-            case 5:
+            case MenuChoice::Quit:
                 ExitScreen();
-            default:
-                break;
         }
     }
 }

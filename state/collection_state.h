@@ -18,7 +18,6 @@ struct CollectionState {
     std::string ProgressMarks[kCollectionRoom + 1];        // 1-based
     std::string CollectionPuzzleHeaders[kCollectionRoom + 1];   // 1-based header summaries of its puzzles
     int16_t CollectionIndex = 0;
-    int16_t ProgressChoice = 0;
     int16_t BrowseCollection = 0;
     bool BrowseStale = false;                       // a SaveProgress ran since the browse read
     std::string BrowseLines[kMaxCollectionEntries + 1];   // 0 = header

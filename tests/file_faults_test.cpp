@@ -4,7 +4,9 @@
 // name the fault the system reported.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -90,6 +92,15 @@ protected:
 
 // ---- Saves ----
 
+const size_t kLargeFile = 300000;
+
+void SaveLargeFile() {
+    DosFile f;
+    FileOpen(f, ".\\PICDATA\\HILLS.pic", FileMode::Replace);
+    for (size_t at = 0; at < kLargeFile; at += 5000) FileWriteText(f, std::string(5000, char('a' + at % 26)));
+    FileClose(f);
+}
+
 struct Save {
     const char* what;
     const char* file;                // the file the save replaces
@@ -113,6 +124,9 @@ std::vector<Save> Saves() {
              InitBlock(b, 8, 2);
              SavePicture(".\\PICDATA\\HILLS.pic", b);
          }},
+        // Written in pieces larger than what is kept before writing, as a
+        // screenshot is: the writes happen before the close.
+        {"large file", "PICDATA/HILLS.pic", [] {}, [] { SaveLargeFile(); }},
     };
 }
 
@@ -170,6 +184,62 @@ TEST_F(FaultFolder, AFailedSaveKeepsTheOldFileWholeAndLeavesNothingBehind) {
         EXPECT_EQ(0640u, st.st_mode & 07777u) << save.what;
         EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir)) << save.what;
     }
+}
+
+// Each write of a large file may be the one that fails, the first of them
+// long before the close: every failure is reported and the old file stays.
+// So does a new file written in passing (a screenshot).
+TEST_F(FaultFolder, EveryWriteOfALargeFileIsChecked) {
+    std::string old = ReadHostFile(dir + "/PICDATA/HILLS.pic");
+    int failures = 0;
+    for (int n = 1; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        Restart();
+        FailFileOperation(FileOp::Write, n, EIO);
+        if (RunHeadless([] { SaveLargeFile(); }) == 0) break;
+        ++failures;
+        EXPECT_EQ("Device I/O error: .\\PICDATA\\HILLS.pic (Input/output error)", LastEndMessage());
+        EXPECT_EQ(old, ReadHostFile(dir + "/PICDATA/HILLS.pic"));
+        EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+    }
+    EXPECT_GE(failures, 4) << "a write for each piece kept, and the last at the close";
+    ClearFileFailures();
+    EXPECT_EQ(kLargeFile, ReadHostFile(dir + "/PICDATA/HILLS.pic").size());
+
+    Restart();
+    FailFileOperation(FileOp::Write, 1, ENOSPC);
+    std::string why;
+    ASSERT_EQ(0, RunHeadless([&] { why = SaveNewFile(".\\SHOT.PIC", std::string(3 * 70000, 'x')); }));
+    EXPECT_EQ("Disk full: .\\SHOT.PIC (No space left on device)", why);
+    EXPECT_FALSE(HostExists(dir + "/SHOT.PIC"));
+    EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+}
+
+// A tool's file named by its host path (the puzzle maker's pack) is saved
+// by the same rules, and a failure comes back as the line it would end the
+// program with, naming the path as given.
+TEST_F(FaultFolder, AToolsFileIsReplacedByTheSameRules) {
+    std::string path = dir + "/PUZZLES/ALLPUZ.DAT";
+    std::string old = ReadHostFile(path);
+    for (const Fault& f : kSaveFaults) {
+        SCOPED_TRACE(std::string(f.message) + f.reason);
+        Restart();
+        FailFileOperation(f.op, 1, f.error);
+        std::string why = "unset";
+        EXPECT_EQ(0, RunHeadless([&] { why = ReplaceHostFile(path, "NEW\r\n"); }));
+        EXPECT_EQ(std::string(f.message) + ": " + path + f.reason, why);
+        EXPECT_EQ(old, ReadHostFile(path));
+        EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+    }
+    ClearFileFailures();
+    EXPECT_EQ("", ReplaceHostFile(path, "NEW\r\n"));
+    EXPECT_EQ("NEW\r\n", ReadHostFile(path));
+    std::string back;
+    EXPECT_EQ("", ReadHostFileWhole(path, back));
+    EXPECT_EQ("NEW\r\n", back);
+    FailFileOperation(FileOp::Read, 1, EIO);
+    EXPECT_EQ("Device I/O error: " + path + " (Input/output error)", ReadHostFileWhole(path, back));
+    EXPECT_EQ("File not found: " + dir + "/none.txt", ReadHostFileWhole(dir + "/none.txt", back));
 }
 
 // The DOS name of the folder that holds a file.
@@ -269,6 +339,124 @@ TEST_F(FaultFolder, TwoSavesAtOnceBothSucceedAndLeftoversOfEndedRunsGo) {
     std::vector<std::string> left = TempFiles(dir);
     std::sort(left.begin(), left.end());
     EXPECT_EQ((std::vector<std::string>{"QUORVEL.CFG.1-7.tmp", "QUORVEL.CFG.old.tmp"}), left);
+}
+
+// ---- Two runs of the game on one folder ----
+
+// A collection of three whose first puzzle is done, as two windows opened it.
+void WriteTrio(const std::string& dir) {
+    WriteHostFile(dir + "/PUZZLES/TRIO.qvc", "Trio|Quorvel|\r\nQ001||\r\nQ002||\r\nQ003||\r\n");
+    WriteHostFile(dir + "/save/TRIO.PRR", "Q001|#\r\nQ002|\r\nQ003|\r\n");
+}
+
+void OpenTrio() {
+    LoadCollection("TRIO");
+    gCollection.CollectionName = "TRIO";
+}
+
+// What another run saved after this one read the file is kept: marks only
+// grow, by position and name, whatever the other file looks like.
+TEST_F(FaultFolder, ASaveKeepsTheMarksAnotherRunSavedSince) {
+    struct Case {
+        const char* what;
+        std::string theirs;   // the file as the other run left it (empty: deleted)
+        int mine;             // the puzzle this run completes
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"two completed there, one here", "Q001|#\r\nQ002|#\r\nQ003|#\r\n", 2, "Q001|#\r\nQ002|#\r\nQ003|#\r\n"},
+        {"one there, another here", "Q001|#\r\nQ002|#\r\nQ003|\r\n", 3, "Q001|#\r\nQ002|#\r\nQ003|#\r\n"},
+        {"bare line feeds and a last line without an end", "Q001|#\nQ002|\nQ003|#", 2,
+         "Q001|#\r\nQ002|#\r\nQ003|#\r\n"},
+        {"a line that fits no entry adds nothing", "Q001|#\r\nQ009|#\r\nQ003|x\r\n", 1,
+         "Q001|#\r\nQ002|\r\nQ003|\r\n"},
+        {"lines past a Ctrl-Z still count", "Q001|#\r\n\x1AQ002|#\r\nQ003|#\r\n", 1,
+         "Q001|#\r\nQ002|\r\nQ003|#\r\n"},
+        {"deleted there", "", 2, "Q001|#\r\nQ002|#\r\nQ003|\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTrio(dir);
+        Restart();
+        ASSERT_EQ(0, RunHeadless(OpenTrio));
+        if (c.theirs.empty()) fs::remove(dir + "/save/TRIO.PRR");
+        else WriteHostFile(dir + "/save/TRIO.PRR", c.theirs);
+        gCollection.ProgressMarks[c.mine] = "#";
+        ASSERT_EQ(0, RunHeadless([] { SaveProgress(); })) << LastEndMessage();
+        EXPECT_EQ(c.saved, ReadHostFile(dir + "/save/TRIO.PRR"));
+        std::string held;
+        for (int i = 1; i <= 3; ++i) held += gCollection.ProgressMarks[i] + ",";
+        std::string want;
+        for (int i = 1; i <= 3; ++i) want += c.saved.find("Q00" + std::to_string(i) + "|#") != std::string::npos ? "#," : ",";
+        EXPECT_EQ(want, held) << "the marks in memory are those saved";
+    }
+}
+
+// The case of the report, with two processes: window A saves Q002 and Q003
+// while window B, which read the file before, saves Q002.  B finds the lock
+// held, waits, and then keeps A's marks.  The pipes only order the steps:
+// nothing sleeps.
+TEST_F(FaultFolder, TwoProcessesSavingAtOnceKeepEveryMark) {
+    WriteTrio(dir);
+    Restart();
+    ASSERT_EQ(0, RunHeadless(OpenTrio));
+    int go[2], busy[2];
+    ASSERT_EQ(0, ::pipe(go));
+    ASSERT_EQ(0, ::pipe(busy));
+    pid_t b = ::fork();
+    ASSERT_GE(b, 0);
+    if (b == 0) {   // window B
+        char c;
+        if (::read(go[0], &c, 1) != 1) ::_exit(3);
+        WatchFileLocks([&](LockEvent e) {
+            if (e == LockEvent::Busy && ::write(busy[1], "b", 1) != 1) ::_exit(4);
+        });
+        gCollection.ProgressMarks[2] = "#";
+        ::_exit(RunHeadless([] { SaveProgress(); }) == 0 ? 0 : 5);
+    }
+    bool waited = false;
+    WatchFileLocks([&](LockEvent e) {
+        if (e != LockEvent::Held) return;
+        // A holds the lock: B starts its save and must find it busy.
+        ASSERT_EQ(1, ::write(go[1], "g", 1));
+        pollfd p{busy[0], POLLIN, 0};
+        waited = ::poll(&p, 1, 20000) == 1;
+    });
+    gCollection.ProgressMarks[2] = gCollection.ProgressMarks[3] = "#";
+    EXPECT_EQ(0, RunHeadless([] { SaveProgress(); })) << LastEndMessage();
+    ClearFileFailures();
+    EXPECT_TRUE(waited) << "window B never found the lock held";
+    int status = 0;
+    ASSERT_EQ(b, ::waitpid(b, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ("Q001|#\r\nQ002|#\r\nQ003|#\r\n", ReadHostFile(dir + "/save/TRIO.PRR"));
+    EXPECT_EQ(std::vector<std::string>{}, TempFiles(dir));
+    for (int fd : {go[0], go[1], busy[0], busy[1]}) ::close(fd);
+}
+
+// A lock that fails ends the save with the old file whole; a file system
+// that keeps no locks is saved to unlocked.
+TEST_F(FaultFolder, ALockThatFailsAndAFolderWithoutLocks) {
+    WriteTrio(dir);
+    for (bool onLoad : {false, true}) {
+        SCOPED_TRACE(onLoad ? "reading" : "saving");
+        Restart();
+        if (!onLoad) {
+            ASSERT_EQ(0, RunHeadless(OpenTrio));
+        }
+        gCollection.ProgressMarks[2] = "#";
+        std::string before = ReadHostFile(dir + "/save/TRIO.PRR");
+        FailFileOperation(FileOp::Lock, 1, EIO);
+        EXPECT_EQ(1, RunHeadless([=] { onLoad ? OpenTrio() : SaveProgress(); }));
+        EXPECT_EQ("Device I/O error: .\\save\\TRIO.PRR (Input/output error)", LastEndMessage());
+        EXPECT_EQ(before, ReadHostFile(dir + "/save/TRIO.PRR"));
+    }
+    Restart();
+    ASSERT_EQ(0, RunHeadless(OpenTrio));
+    gCollection.ProgressMarks[2] = "#";
+    FailFileOperation(FileOp::Lock, 1, ENOLCK);
+    EXPECT_EQ(0, RunHeadless([] { SaveProgress(); })) << LastEndMessage();
+    EXPECT_EQ("Q001|#\r\nQ002|#\r\nQ003|\r\n", ReadHostFile(dir + "/save/TRIO.PRR"));
 }
 
 // ---- Readers ----
@@ -510,8 +698,8 @@ TEST_F(FaultFolder, SettingsNumbersAreDecimalOnly) {
             EXPECT_EQ(1, gSettings.CGAMode);
         } else {
             EXPECT_EQ(1, status);
-            EXPECT_EQ("QUORVEL.CFG cannot be read: " + c.message +
-                          ". Delete QUORVEL.CFG and start Quorvel again to run the quick setup.",
+            EXPECT_EQ("QUORVEL.CFG cannot be read: " + c.message + ". Delete QUORVEL.CFG in " +
+                          std::filesystem::canonical(dir).string() + " and start Quorvel again to run the quick setup.",
                       LastEndMessage());
         }
     }

@@ -4,8 +4,10 @@
 // without blocking.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,9 +78,28 @@ protected:
     }
 };
 
-// A named pipe or a device in place of a file the game reads is named in one
+// Puts a socket at path, as a program listening there would.
+void Socket(const std::string& path) {
+    fs::remove(path);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof at.sun_path);
+    std::strcpy(at.sun_path, path.c_str());
+    ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at));
+    ::close(fd);
+}
+
+bool IsSocket(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// A named pipe, a device, a socket or a folder in place of a file the game
+// reads (or creates, for the progress file) is named for what it is in one
 // line, never waited on, and never replaced by a file.
-TEST_F(FileKinds, PipesAndDevicesAreRefusedByNameAndLeftAlone) {
+TEST_F(FileKinds, WhatIsNotAFileIsNamedAndLeftAlone) {
     struct Case {
         const char* rel;
         std::function<void()> read;
@@ -90,21 +111,33 @@ TEST_F(FileKinds, PipesAndDevicesAreRefusedByNameAndLeftAlone) {
         {"QUORVEL.CFG", [] { ReadConfig(); }, ".\\QUORVEL.CFG"},
         {"assets/GS1.CGA", [] { LoadPicture(".\\assets\\GS1.CGA", gAssets.pictureBuffer); }, ".\\assets\\GS1.CGA"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.rel);
-        Restart();
-        Fifo(c.rel);
-        EXPECT_EQ(1, RunHeadless(c.read));
-        EXPECT_EQ(std::string(c.dosName) + " is a named pipe, not a file", LastEndMessage());
-        EXPECT_TRUE(IsFifo(At(c.rel)));
-        // A link to a device: read through the link, the device is refused.
-        Restart();
-        Link("/dev/zero", c.rel);
-        EXPECT_EQ(1, RunHeadless(c.read));
-        EXPECT_EQ(std::string(c.dosName) + " is a device, not a file", LastEndMessage());
-        EXPECT_TRUE(IsLink(At(c.rel)));
-        fs::remove(At(c.rel));
-    }
+    struct Kind {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::function<bool(const std::string&)> still;
+    };
+    const Kind kinds[] = {
+        {"a named pipe", [this](const std::string& rel) { Fifo(rel); }, IsFifo},
+        // Read through the link, the device is refused.
+        {"a device", [this](const std::string& rel) { Link("/dev/zero", rel); }, IsLink},
+        {"a socket", [this](const std::string& rel) { Socket(At(rel)); }, IsSocket},
+        {"a folder",
+         [this](const std::string& rel) {
+             fs::remove(At(rel));
+             fs::create_directories(At(rel));
+         },
+         [](const std::string& path) { return fs::is_directory(path); }},
+    };
+    for (const Kind& k : kinds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.rel) + " " + k.name);
+            Restart();
+            k.make(c.rel);
+            EXPECT_EQ(1, RunHeadless(c.read));
+            EXPECT_EQ(std::string(c.dosName) + " is " + k.name + ", not a file", LastEndMessage());
+            EXPECT_TRUE(k.still(At(c.rel)));
+            fs::remove(At(c.rel));
+        }
     EXPECT_EQ(0u, TempCount(dir));
 }
 
@@ -256,6 +289,10 @@ TEST_F(ConverterFiles, WritesOnlyToAFileOrANewName) {
              Link(device, "out.pic");
          },
          "out.pic is a device, not a file", [&] { return IsLink(At("out.pic")); }},
+        {"a folder", [&] { fs::create_directories(At("out.pic")); }, "out.pic is a folder, not a file",
+         [&] { return fs::is_directory(At("out.pic")); }},
+        {"a socket", [&] { Socket(At("out.pic")); }, "out.pic is a socket, not a file",
+         [&] { return IsSocket(At("out.pic")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,6 +320,9 @@ TEST_F(ConverterFiles, ReadsOnlyAFileAndNeverWaitsOnAPipe) {
     fs::create_directories(At("Dir.bmp"));
     EXPECT_EQ(1, Convert("Dir.bmp out.pic 0 0 9 9"));
     EXPECT_EQ("Dir.bmp is a folder, not a file", LastEndMessage());
+    Socket(At("sock.bmp"));
+    EXPECT_EQ(1, Convert("sock.bmp out.pic 0 0 9 9"));
+    EXPECT_EQ("sock.bmp is a socket, not a file", LastEndMessage());
     EXPECT_FALSE(HostExists(At("out.pic")));
 }
 

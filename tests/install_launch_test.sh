@@ -70,7 +70,7 @@ done
 for f in bin/tindrel bin/qvmaker libexec/quorvel/quorvel; do
   ! readelf -S "$prefix/$f" | grep -qE '\.debug_|\.symtab' || fail "$f is not stripped"
 done
-metainfo=$prefix/share/metainfo/org.quorvel.Quorvel.metainfo.xml
+metainfo=$prefix/share/metainfo/org.quorvel.quorvel.metainfo.xml
 [ -f "$metainfo" ] || fail "no AppStream entry"
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$metainfo" >"$work/appstream.out" 2>&1 || fail "appstreamcli validate"
@@ -79,7 +79,7 @@ fi
   fail "the screenshot is not a PNG"
 
 # The desktop entry, and its icon at each size as a PNG of that size.
-desktop=$prefix/share/applications/quorvel.desktop
+desktop=$prefix/share/applications/$(grep -o '<id>[^<]*' "$metainfo" | cut -c5-).desktop
 desktop-file-validate "$desktop" >"$work/desktop.out" 2>&1 || fail "desktop-file-validate"
 [ ! -s "$work/desktop.out" ] || fail "desktop-file-validate has remarks"
 grep -qx "Exec=\"$prefix/bin/quorvel\"" "$desktop" || fail "the desktop entry does not start the launcher"
@@ -90,11 +90,32 @@ for size in 16 32 48 64 128 192 256 512; do
     fail "$icon is not ${size}x${size}"
 done
 
-# Each man page renders without a warning.
+# Each man page renders without a warning, with the release in its footer
+# and the installed paths in its text.
+release=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" | head -n 1)
+version=$(sed 's/.*version="\([^"]*\)".*/\1/' <<<"$release")
+date=$(sed 's/.*date="\([^"]*\)".*/\1/' <<<"$release")
 for page in man6/quorvel.6 man1/tindrel.1 man1/qvmaker.1; do
   groff -ww -z -man -Tutf8 "$prefix/share/man/$page" >"$work/man.out" 2>&1 || fail "groff $page"
   [ ! -s "$work/man.out" ] || fail "$page renders with warnings"
+  head -n 1 "$prefix/share/man/$page" | grep -q " \"$date\" \"Quorvel $version\" " ||
+    fail "$page has no footer with $version and $date: $(head -n 1 "$prefix/share/man/$page")"
+  ! grep -n '@QV_\|PREFIX' "$prefix/share/man/$page" || fail "$page names no real paths"
 done
+for path in bin/quorvel share/games/quorvel/ share/doc/quorvel/ libexec/quorvel/quorvel libexec/quorvel/uninstall; do
+  grep -q "^\.I $prefix/$path\$" "$prefix/share/man/man6/quorvel.6" || fail "quorvel(6) does not name $prefix/$path"
+done
+grep -q "$prefix/share/qvmaker/never_accepted.txt" "$prefix/share/man/man1/qvmaker.1" ||
+  fail "qvmaker(1) does not name its installed word lists"
+
+# The programs' completions, for bash to load when a command is first completed.
+for program in quorvel tindrel qvmaker; do
+  completion=$prefix/share/bash-completion/completions/$program
+  [ -f "$completion" ] || fail "no completion for $program"
+  bash -c "source '$completion' && complete -p $program" >/dev/null 2>&1 || fail "the completion of $program does not load"
+done
+bash -c "source '$prefix/share/bash-completion/completions/qvmaker'; COMP_WORDS=(qvmaker ch); COMP_CWORD=1
+  _qvmaker; [ \"\${COMPREPLY[*]}\" = check ]" || fail "qvmaker's completion does not complete its commands"
 
 # From here on the prefix is read-only; its listing must not change.
 listing() { (cd "$prefix" && find . -printf '%y %p %l %s %T@\n' | sort && find . -type f -exec sha256sum {} + | sort); }
@@ -106,11 +127,27 @@ mkdir -p "$elsewhere" "$work/home"
 export HOME=$work/home XDG_DATA_HOME=$work/xdg SDL_AUDIODRIVER=dummy
 folder=$XDG_DATA_HOME/quorvel
 
-# Without a display the launcher still lays out the game folder, and the game
-# says why it cannot start.
+# --help, -h and --version answer on standard output and make nothing, not
+# even the game folder.
+for word in --help -h --version; do
+  (cd "$elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/quorvel" "$word" >"$work/word.out" 2>"$work/word.err") ||
+    fail "quorvel $word ended with status $?"
+  [ ! -s "$work/word.err" ] || fail "quorvel $word wrote on standard error: $(cat "$work/word.err")"
+  [ ! -e "$folder" ] && [ -z "$(ls -A "$elsewhere")" ] || fail "quorvel $word made files"
+done
+(cd "$elsewhere" && "$prefix/bin/quorvel" --help) | grep -qx "This installation's game folder is $folder." ||
+  fail "the launcher's --help does not name the game folder"
+[ "$(cd "$elsewhere" && "$prefix/bin/quorvel" --version)" = "Quorvel $version" ] || fail "quorvel --version"
+
+# Without a display the launcher still lays out the game folder, saying where
+# it is on its first start, and the game says why it cannot start.
 (cd "$elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/bin/quorvel" >"$work/nodisplay.out" 2>&1) &&
   fail "the game started without a display"
 grep -q "no display available" "$work/nodisplay.out" || fail "no 'no display available'"
+grep -qx "Quorvel keeps your settings, progress and screenshots in the game folder $folder" "$work/nodisplay.out" ||
+  fail "the first start does not say where the game folder is"
+(cd "$elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/bin/quorvel" 2>&1) | grep -q "game folder" &&
+  fail "a later start says where the game folder is again"
 [ "$(readlink "$folder/quorvel")" = "$prefix/libexec/quorvel/quorvel" ] || fail "the game is not linked into $folder"
 for entry in assets icons patdata PICDATA PUZZLES; do
   [ "$(readlink "$folder/$entry")" = "$prefix/share/games/quorvel/$entry" ] || fail "$entry is not linked into $folder"
@@ -138,10 +175,14 @@ start() {
 }
 key() { xdotool key --window "$window" "$1"; }
 
-# First start: the quick setup.  Each key is given once the game has had time
-# to wait for it (a key waiting before a question is discarded).
+# First start: the quick setup, on a machine without a sound device: its
+# questions come with no word about the sound (no sound is played).  Each
+# key is given once the game has had time to wait for it (a key waiting
+# before a question is discarded).
 run=first
-start
+SDL_AUDIODRIVER=no-such-driver start
+# The window wears the game's icon.
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no icon of 64x64"
 for k in space n y n e; do
   sleep 0.4
   key "$k"
@@ -156,6 +197,7 @@ for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 wait "$game" || fail "the quick setup ended with status $?"
 game=""
 grep -q "Config was saved - you can start Quorvel" "$work/first.out" || fail "the quick setup did not save"
+! grep -q "No sound device" "$work/first.out" || fail "the quick setup spoke of the sound device"
 printf '.\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n' | cmp -s - "$folder/QUORVEL.CFG" || fail "QUORVEL.CFG is not as answered"
 
 # The player's own puzzle pack in place of the installed one stays.

@@ -33,7 +33,12 @@ protected:
         }
         LoadLibrary(names, {"P1", "P2", "P3"});
     }
-    int Run() { return RunHeadless(CollectionsScreen); }
+    ScreenChoice chosen;
+    int Run() {
+        return RunHeadless([this] { chosen = CollectionsScreen(); });
+    }
+    // The name of the collection chosen, or "" for back.
+    std::string ChosenName() const { return chosen.back ? "" : gLibrary.CollectionFiles[chosen.index]; }
     // The frame lines of a card in the highlight colour 2, or the normal 3.
     int FrameColour(int slot) { return GetPoint(CardX(slot) - 4, CardY(slot) + 20); }
 };
@@ -80,7 +85,7 @@ TEST_F(CollectionsScreenTest, SevenCollectionsMakeTwoPagesAndPageTwoHoldsOneCard
         ScriptKey(kPgDn);    // no third page
         ScriptKey(kEnter);
         EXPECT_EQ(0, Run()) << LastEndMessage();
-        EXPECT_EQ("C7", gCollection.CollectionName);
+        EXPECT_EQ("C7", ChosenName());
     }
 }
 
@@ -101,10 +106,9 @@ TEST_F(CollectionsScreenTest, KeysMoveWithinThePageAndPgUpStartsAtTheFirstCard) 
         {{kRight, kEsc}, ""},
     };
     for (const auto& c : cases) {
-        gCollection.CollectionName = "old";
         for (const auto& k : c.keys) ScriptKey(k);
         EXPECT_EQ(0, Run()) << LastEndMessage();
-        EXPECT_EQ(c.chosen, gCollection.CollectionName) << c.keys.size();
+        EXPECT_EQ(c.chosen, ChosenName()) << c.keys.size();
     }
 }
 
@@ -119,7 +123,7 @@ TEST_F(CollectionsScreenTest, SixCollectionsHaveNoPaging) {
     ScriptKey(kRight);
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ("C2", gCollection.CollectionName);
+    EXPECT_EQ("C2", ChosenName());
 }
 
 TEST_F(CollectionsScreenTest, EachCardShowsItsCollectionsProgress) {

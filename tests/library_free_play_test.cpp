@@ -126,7 +126,7 @@ std::string Num(int n) { return std::to_string(n); }
 class FreePlay : public ::testing::Test {
 protected:
     std::string dir;
-    int16_t result = 0;
+    int16_t result = 0;   // the puzzle chosen, or -1 for back
 
     void SetUp() override {
         dir = MakeGameFixture(true);
@@ -169,7 +169,8 @@ protected:
             LoadPuzzleIndex();
             LoadPuzzleHeaders();
             if (before) before();
-            result = FreePlayBrowser();
+            ScreenChoice chosen = FreePlayBrowser();
+            result = chosen.back ? -1 : chosen.index;
         });
     }
 
@@ -543,9 +544,7 @@ TEST_F(FreePlay, NothingOfTheMenuStaysBehind) {
         ScriptKey(kEsc);
         gMenuEntered = 1;
         ASSERT_EQ(0, Run([] {
-            int16_t choice = 0;
-            MainMenu(choice);
-            ASSERT_EQ(2, choice);
+            ASSERT_EQ(MenuChoice::FreePlay, MainMenu());
         })) << LastEndMessage();
     }
 }

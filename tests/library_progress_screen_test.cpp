@@ -40,7 +40,12 @@ protected:
         for (int i = 1; i <= n; ++i) out.push_back({"P" + std::to_string(i)});
         return out;
     }
-    int Run() { return RunHeadless(ProgressScreen); }
+    ScreenChoice chosen;
+    int Run() {
+        return RunHeadless([this] { chosen = ProgressScreen(); });
+    }
+    // The puzzle chosen, or -1 for back.
+    int Chosen() const { return chosen.back ? -1 : chosen.index; }
 
     enum class Card { Locked, Open, Done };
     static Card CardState(int slot) {
@@ -84,7 +89,7 @@ TEST_F(ProgressScreenTest, ANewCollectionIsNotStartedWithOnlyTheFirstPuzzleOpen)
     ScriptCall([&] { EXPECT_EQ(0, Selected()); });
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ(1, gCollection.ProgressChoice);
+    EXPECT_EQ(1, Chosen());
     for (int i = 1; i <= 6; ++i) EXPECT_EQ("P" + std::to_string(i) + "|x|", gCollection.CollectionPuzzles[i]);
 }
 
@@ -121,7 +126,7 @@ TEST_F(ProgressScreenTest, TwoOfSixDoneShowThirtyThreePercentAndRightStopsAtTheO
         });
         ScriptKey(kEnter);
         EXPECT_EQ(0, Run()) << LastEndMessage();
-        EXPECT_EQ(3, gCollection.ProgressChoice);
+        EXPECT_EQ(3, Chosen());
     }
 }
 
@@ -159,7 +164,7 @@ TEST_F(ProgressScreenTest, CardsShowLimitsDifficultyAndWordCounts) {
     });
     ScriptKey(kEsc);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ(-2, gCollection.ProgressChoice);
+    EXPECT_TRUE(chosen.back);
 }
 
 TEST_F(ProgressScreenTest, RightAndLeftTurnThePages) {
@@ -185,7 +190,7 @@ TEST_F(ProgressScreenTest, RightAndLeftTurnThePages) {
     });
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ(4, gCollection.ProgressChoice);
+    EXPECT_EQ(4, Chosen());
 }
 
 TEST_F(ProgressScreenTest, AOnePuzzleCollectionKeepsTheMarkerAtTheLeft) {
@@ -198,7 +203,7 @@ TEST_F(ProgressScreenTest, AOnePuzzleCollectionKeepsTheMarkerAtTheLeft) {
     ScriptKey(kRight);
     ScriptKey(kEnter);
     EXPECT_EQ(0, Run()) << LastEndMessage();
-    EXPECT_EQ(1, gCollection.ProgressChoice);
+    EXPECT_EQ(1, Chosen());
 }
 
 TEST_F(ProgressScreenTest, OneDoneOfMoreThanAHundredIsStartedAtZeroPercent) {
@@ -260,7 +265,7 @@ TEST_F(ProgressScreenTest, MessagesShowUpToFourLinesBeforeThePuzzle) {
         });
         ScriptKeys("x");   // the key that ends the message
         EXPECT_EQ(0, Run()) << LastEndMessage();
-        EXPECT_EQ(1, gCollection.ProgressChoice);
+        EXPECT_EQ(1, Chosen());
     }
 }
 
@@ -286,7 +291,7 @@ TEST_F(ProgressScreenTest, NoMessageIsShownWhenThereIsNothingToShow) {
         fieldBuffer[3] = "A stale field";
         ScriptKey(kEnter);   // nothing more: a message waiting for a key would end the script
         EXPECT_EQ(0, Run()) << LastEndMessage();
-        EXPECT_EQ(1, gCollection.ProgressChoice);
+        EXPECT_EQ(1, Chosen());
         EXPECT_EQ(0, CountOf(85, 65, 235, 131, 2));
     }
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "library/progress_file.h"
+#include "library/puzzle_done.h"
 #include "library_test_support.h"
 #include "machine/file_faults.h"
 #include "state/collection_state.h"
@@ -61,6 +62,37 @@ TEST_F(ProgressFiles, MarksAreReadByPositionAndSaveWritesTheCollectionsOrder) {
     EXPECT_FALSE(Exists("save/BLUE.PRR.new"));
 }
 
+// Marking a puzzle done saves the file at once, with every earlier mark, and
+// says whether it was the first completion and the collection's last puzzle.
+TEST_F(ProgressFiles, MarkingAPuzzleDoneSavesItsMarkAtOnce) {
+    struct Case {
+        int16_t index;
+        bool first, last;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {2, true, false, "B1|#\r\nB2|#\r\nB3|\r\n"},
+        {1, false, false, "B1|#\r\nB2|\r\nB3|\r\n"},   // done again: the marks stay
+        {3, true, true, "B1|#\r\nB2|\r\nB3|#\r\n"},
+    };
+    for (const Case& c : cases) {
+        Write("save/BLUE.PRR", {"B1|#", "B2|", "B3|"});
+        gCollection.CollectionName = "BLUE";
+        PuzzleDone done;
+        ASSERT_EQ(RunHeadless([&] {
+                      LoadCollection("BLUE");
+                      gCollection.CollectionIndex = c.index;
+                      done = MarkPuzzleDone();
+                  }),
+                  0)
+            << LastEndMessage();
+        EXPECT_EQ(c.first, done.first) << c.index;
+        EXPECT_EQ(c.last, done.last) << c.index;
+        EXPECT_EQ(c.file, Read("save/BLUE.PRR")) << c.index;
+        EXPECT_EQ("#", gCollection.ProgressMarks[c.index]);
+    }
+}
+
 // A file that does not fit its collection (a line that names another puzzle
 // than the collection has there, more lines than puzzles) would lose the
 // player's marks at the next save if it were read as "not completed": both
@@ -78,6 +110,10 @@ TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
         {"cut inside a line", {"B1|#", "B"}, "line 2 names \"B\" where the collection has \"B2\""},
         {"a blank line inside", {"B1|#", "", "B3|"}, "line 2 is blank"},
         {"a longer collection's file", {"B1|#", "B2|#", "B3|", "B4|#"}, "line 4 is past the collection's 3 puzzles"},
+        // A Ctrl-Z ends a DOS text file: what follows one would be dropped.
+        {"a Ctrl-Z before a line", {"B1|#", "\x1A" "B2|#", "B3|#"}, "line 2 holds a Ctrl-Z (the end of a DOS text file)"},
+        {"a Ctrl-Z inside a line", {"B1|#", "B2|\x1A#", "B3|"}, "line 2 holds a Ctrl-Z (the end of a DOS text file)"},
+        {"a Ctrl-Z inside the last line", {"B1|#", "B2|", "B\x1A" "3|"}, "line 3 names \"B\" where the collection has \"B3\""},
     };
     for (const auto& c : cases) {
         for (int browse = 0; browse < 2; ++browse) {
@@ -88,7 +124,8 @@ TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
             EXPECT_NE(RunHeadless([browse] { browse ? LoadBrowseCollection(2) : LoadCollection("BLUE"); }), 0);
             const std::string& m = LastEndMessage();
             EXPECT_EQ(0u, m.find(".\\save\\BLUE.PRR cannot be read: " + c.expected)) << m;
-            EXPECT_NE(std::string::npos, m.find("Put it right, or delete it to start the collection afresh.")) << m;
+            EXPECT_NE(std::string::npos, m.find("Put it right, or delete it to start the collection afresh (the game "
+                                                "folder is " + std::filesystem::canonical(root).string() + ").")) << m;
             EXPECT_EQ(before, Read("save/BLUE.PRR"));
         }
     }
@@ -99,7 +136,9 @@ TEST_F(ProgressFiles, AProgressFileThatDoesNotFitIsRefusedAndKept) {
 // the next save writes a line for every puzzle.
 TEST_F(ProgressFiles, ACollectionThatGainsPuzzlesKeepsItsMarks) {
     Write("PUZZLES/BLUE.qvc", {"Blue|Quorvel Team|", "B1||", "B2||", "B3||", "B4||", "B5||"});
-    const std::vector<std::vector<std::string>> files = {{"B1|#", "B2|#", "B3|"}, {"B1|#", "B2|#", "B3|", "", " "}};
+    // (The Ctrl-Z an editor of DOS ends a file with is the end of it.)
+    const std::vector<std::vector<std::string>> files = {
+        {"B1|#", "B2|#", "B3|"}, {"B1|#", "B2|#", "B3|", "", " "}, {"B1|#", "B2|#", "B3|", "\x1A"}};
     for (const auto& lines : files) {
         for (int browse = 0; browse < 2; ++browse) {
             SCOPED_TRACE(std::to_string(lines.size()) + (browse ? " lines (browse)" : " lines"));
@@ -244,7 +283,8 @@ TEST_F(ProgressFiles, AMissingSaveFolderIsMadeAndAFileInItsPlaceIsNamed) {
     WriteHostFile((root / "save").string(), "not a folder");
     EXPECT_NE(Load("GREEN"), 0);
     EXPECT_EQ(LastEndMessage(), ".\\save is not a folder: Quorvel keeps its progress files in a folder of that name. "
-                                "Move or rename what stands there, then start Quorvel again");
+                                "Move or rename what stands there, in " + std::filesystem::canonical(root).string() +
+                                ", then start Quorvel again");
     EXPECT_EQ(ReadHostFile((root / "save").string()), "not a folder");
 }
 

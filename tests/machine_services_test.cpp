@@ -187,6 +187,23 @@ TEST(FinalText, AnErrorAppearsOnceInATerminal) {
     ::close(pipeFds[0]);
     ::close(slave);
     ::close(master);
+
+    // Both streams into one pipe, or into one file ("2>&1"): once too.
+    ASSERT_EQ(0, ::pipe(pipeFds));
+    ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    std::string logPath = MakeTempGameDir() + "/both.txt";
+    int logFd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(logFd, 0);
+    for (int fd : {pipeFds[1], logFd}) {
+        std::FILE* both = ::fdopen(::dup(fd), "w");
+        std::FILE* also = ::fdopen(::dup(fd), "w");
+        WriteFinalText(both, also, FinalTextLines(), true, LastEndMessage());
+        std::fclose(both);
+        std::fclose(also);
+    }
+    EXPECT_EQ(1u, Count(TerminalText(pipeFds[0]), message));
+    EXPECT_EQ(1u, Count(ReadHostFile(logPath), message));
+    for (int fd : {pipeFds[0], pipeFds[1], logFd}) ::close(fd);
 }
 
 TEST(Keys, ExtendedKeysNeverEqualOneCharacter) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "machine/headless.h"
@@ -233,7 +234,8 @@ TEST_F(LastScreen, ClosingTheWindowMidwayWritesNothing) {
 }
 
 // The game itself: a game folder without its collection index ends with the
-// file services' message on standard error and status 1.
+// file services' message on standard error, then the folder ".\\" stands
+// for, and status 1.
 TEST_F(LastScreen, TheGameReportsAMissingIndexFile) {
     std::string game = std::string(QV_GAME_DIR) + "/quorvel";
     if (!HostExists(game)) GTEST_SKIP() << "quorvel is not built";
@@ -245,7 +247,9 @@ TEST_F(LastScreen, TheGameReportsAMissingIndexFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(1, WEXITSTATUS(status));
     EXPECT_EQ("", ReadHostFile(dir + "/out.txt"));
-    EXPECT_EQ("File not found: .\\PUZZLES\\ALLCOL.DAT\n", ReadHostFile(dir + "/err.txt"));
+    EXPECT_EQ("File not found: .\\PUZZLES\\ALLCOL.DAT\n(.\\ is the game folder " +
+                  std::filesystem::canonical(dir).string() + ")\n",
+              ReadHostFile(dir + "/err.txt"));
 }
 
 }  // namespace

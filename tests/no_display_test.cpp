@@ -3,8 +3,11 @@
 // The game says so and ends at once; the converter skips its preview and
 // prints its report.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,14 +18,53 @@
 
 namespace {
 
-// A display number that no X server holds here: no socket, no lock file.
+// Whether a local stream socket answers at path; abstract names (as X
+// servers also listen on, visible to every root of the network namespace)
+// start with '@'.
+bool Answers(const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return true;   // cannot tell: taken as held
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string name = path[0] == '@' ? std::string(1, '\0') + path.substr(1) : path;
+    name.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size() + (path[0] == '@' ? 0 : 1));
+    bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), length) == 0;
+    ::close(fd);
+    return answered;
+}
+
+// A display number that no X server holds here, proven by trying it: no
+// socket file or lock file, and neither its socket nor its abstract socket
+// takes a connection.
 std::string StaleDisplay() {
     for (int n = 97;; ++n) {
-        std::string num = std::to_string(n);
+        std::string num = std::to_string(n), socket = "/tmp/.X11-unix/X" + num;
         struct stat st;
-        if (stat(("/tmp/.X11-unix/X" + num).c_str(), &st) != 0 && stat(("/tmp/.X" + num + "-lock").c_str(), &st) != 0)
-            return ":" + num;
+        if (stat(socket.c_str(), &st) == 0 || stat(("/tmp/.X" + num + "-lock").c_str(), &st) == 0) continue;
+        if (Answers(socket) || Answers("@" + socket)) continue;
+        return ":" + num;
     }
+}
+
+// The proof holds: a display taken only on the abstract socket (as from
+// another root on the same network) is passed over.
+TEST(NoDisplay, ADisplayHeldOnlyOnTheAbstractSocketIsNotTakenAsFree) {
+    std::string free = StaleDisplay();
+    std::string held = "/tmp/.X11-unix/X" + free.substr(1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string name = std::string(1, '\0') + held;
+    name.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
+    ASSERT_EQ(0, ::bind(fd, reinterpret_cast<sockaddr*>(&addr), length));
+    ASSERT_EQ(0, ::listen(fd, 1));
+    EXPECT_TRUE(Answers("@" + held));
+    EXPECT_NE(free, StaleDisplay());
+    ::close(fd);
+    EXPECT_EQ(free, StaleDisplay());
 }
 
 struct Desktop {

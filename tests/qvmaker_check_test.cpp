@@ -3,6 +3,7 @@
 // status says whether there were problems.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "tests/test_support.h"
 #include "tools/qvmaker/checker.h"
+#include "tools/qvmaker/words.h"
 
 namespace {
 
@@ -415,6 +417,52 @@ TEST(QvmakerCheck, TheCommandsExitStatusTellsWhetherThereWereProblems) {
     WriteSet(dir, files);
     EXPECT_EQ(RunMaker("check --no-words " + dir.string()), 1);
     EXPECT_EQ(RunMaker("check --no-words " + (dir / "nothing.QVP").string()), 1);
+    fs::remove_all(dir.parent_path());
+}
+
+// What is not a file is named for what it is in one line and never waited
+// on: a named pipe given by name or standing in a pack folder, a folder
+// named like a puzzle file, a device, and a word list that is a pipe.
+TEST(QvmakerCheck, WhatIsNotAFileIsNamedAndNeverWaitedOn) {
+    fs::path dir = FreshFolder();
+    WriteSet(dir, ValidSet());
+    ASSERT_EQ(0, ::mkfifo((dir / "X.QVP").c_str(), 0644));
+    fs::create_directories(dir / "D.QVP");
+    fs::create_symlink("/dev/zero", dir / "Z.QVP");
+    struct Case {
+        std::string path;
+        std::string says;
+        bool byName;   // a folder given by name is a pack to check
+    };
+    const Case cases[] = {
+        {(dir / "X.QVP").string(), "is a named pipe, not a file", true},
+        {(dir / "D.QVP").string(), "is a folder, not a file", false},
+        {(dir / "Z.QVP").string(), "is a device, not a file", true},
+    };
+    std::vector<Problem> inFolder = CheckPaths({dir.string()}, {});
+    for (const Case& c : cases) {
+        std::vector<Problem> problems = CheckPaths({c.path}, {});
+        if (c.byName) {
+            ASSERT_EQ(1u, problems.size()) << Describe(problems);
+            EXPECT_EQ(c.path + ":0: " + c.says, FormatProblem(problems[0]));
+        }
+        bool listed = false;
+        for (const auto& p : inFolder) listed = listed || FormatProblem(p) == c.path + ":0: " + c.says;
+        EXPECT_TRUE(listed) << Describe(inFolder);
+    }
+    // The command prints that one line and stops at once.
+    std::string out = dir.parent_path().string() + "/out.txt";
+    std::string cmd = "timeout 20 " + std::string(QV_BINARY_DIR) + "/tools/qvmaker/qvmaker check --no-words " +
+                      cases[0].path + " > " + out + " 2>/dev/null";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::string printed = ReadHostFile(out), line = cases[0].path + ":0: " + cases[0].says + "\n";
+    EXPECT_NE(std::string::npos, printed.find(line)) << printed;
+    EXPECT_EQ(printed.find(cases[0].path), printed.rfind(cases[0].path)) << printed;
+    WordList list;
+    std::string why;
+    EXPECT_FALSE(ReadWordList(cases[0].path, list, &why));
+    EXPECT_EQ(cases[0].path + " is a named pipe, not a file", why);
     fs::remove_all(dir.parent_path());
 }
 

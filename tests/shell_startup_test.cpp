@@ -130,8 +130,8 @@ TEST_F(Game, AFolderInTheSettingsFilesPlaceIsNamedBeforeAnyQuestion) {
     ::mkdir((dir + "/quorvel.cfg").c_str(), 0755);
     ScriptKeys(" yyyc");
     EXPECT_EQ(1, Run());
-    EXPECT_EQ("QUORVEL.CFG is a folder, not the settings file: move or rename that folder, then start Quorvel again "
-              "to run the quick setup",
+    EXPECT_EQ("QUORVEL.CFG is a folder, not the settings file: move or rename that folder in " +
+                  std::filesystem::canonical(dir).string() + ", then start Quorvel again to run the quick setup",
               LastEndMessage());
     std::string shown;
     for (int r = 1; r <= 25; ++r) shown += GridRow(r) + "\n";
@@ -149,6 +149,11 @@ TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
     EXPECT_EQ("e where quorvel is installed", GridRow(2));
     EXPECT_EQ((std::vector<std::string>{"ERROR: Please change directory to the one where quorvel is installed"}),
               FinalTextLines()) << "the wrapped line comes out whole";
+    // Where the game folder is goes to the terminal beside the screen (this
+    // test program's folder holds no game, as an installed game's does not).
+    EXPECT_EQ("Start the installed game with the command quorvel: it plays in your own game folder, "
+              "~/.local/share/quorvel",
+              LastEndMessage());
 }
 
 // A failing listing of the game's folder is a disk error, not a wrong folder.

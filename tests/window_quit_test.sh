@@ -78,13 +78,22 @@ finish() {
   game=""
   [ "$status" = 0 ] || fail "$run: status $status"
   grep -q "Thanks for playing Quorvel" "$work/$run.out" || fail "$run: no farewell on standard output"
-  ! grep -qv "^No sound device: sound is off$" "$work/$run.err" || fail "$run: more than the sound's absence on standard error"
+  ! grep -qvE "^(No sound device: sound is off|Screenshot saved: .*)$" "$work/$run.err" ||
+    fail "$run: more than the sound's absence and the screenshot on standard error"
 }
 
 for n in 1 2 3; do
   run=held$n
   unset QUORVEL_NO_FINAL_WAIT
   start
+  if [ "$n" = 1 ]; then
+    # F12 saves a screenshot in the game folder and says where it is.
+    key F12
+    for _ in $(seq 50); do grep -q "Screenshot saved" "$work/$run.err" && break; sleep 0.1; done
+    grep -qx "Screenshot saved: $(readlink -f "$folder")/SHOT0001.PNG" "$work/$run.err" ||
+      fail "$run: F12 did not say where the screenshot went"
+    [ -f "$folder/SHOT0001.PNG" ] || fail "$run: no SHOT0001.PNG"
+  fi
   quit
   for _ in $(seq 100); do grep -q "Thanks for playing" "$work/$run.out" && break; sleep 0.1; done
   grep -q "Thanks for playing" "$work/$run.out" || fail "$run: the farewell is not on standard output at once"

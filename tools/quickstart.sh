@@ -31,6 +31,13 @@
 # `play` and `build` install the packages that building and playing need,
 # `test` and the others also those of the tests.
 #
+# Run through sudo, it installs the packages as root and then builds (and
+# plays, tests, packages) as the user who ran sudo, so that the build folders
+# stay theirs.  Run as root itself, it builds as root only in a tree of
+# root's.  A build folder with files of another user (as one left by an
+# earlier run as root) is named with the command that gives it back, before
+# anything is built in it.
+#
 # QUORVEL_BUILD names another build folder; QUORVEL_WERROR=ON makes compiler
 # warnings errors (CI does that); QUORVEL_JOBS the jobs of the build;
 # QUORVEL_FUZZ_PARALLEL the fuzz targets run at a time.  QUORVEL_WEB_BUILD
@@ -136,6 +143,46 @@ if [ "$what" = install ] || [ "$what" = uninstall ]; then
   exit 0
 fi
 
+# Under sudo: the user who ran it, who builds.
+invoker=""
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] && id -u "$SUDO_USER" >/dev/null 2>&1; then
+  invoker=$SUDO_USER
+fi
+as_invoker() {
+  if [ -n "$invoker" ]; then runuser -u "$invoker" -- "$@"; else "$@"; fi
+}
+builder=${invoker:-$(id -un)}
+builder_uid=$(id -u "$builder")
+
+# Nothing is built as one user in another's folder: root in a user's tree
+# would leave files the user cannot change, a user in a folder with root's
+# files cannot write there.  Said before any step, with what to run.
+check_owner() {
+  local owner
+  if [ "$builder_uid" -eq 0 ] && [ "$(stat -c %u "$here")" -ne 0 ]; then
+    owner=$(stat -c %U "$here")
+    cat >&2 <<EOF
+This tree belongs to $owner: building it as root would leave files there that $owner cannot
+change. Run the command as $owner (with sudo for the packages, if any are missing):
+    su $owner -c 'bash $here/tools/quickstart.sh $what'
+EOF
+    exit 1
+  fi
+  [ -e "$build" ] || return 0
+  local other
+  other=$(find "$build" ! -user "$builder_uid" -print -quit 2>/dev/null || true)
+  [ -n "$other" ] || return 0
+  owner=$(stat -c %U "$other")
+  cat >&2 <<EOF
+The build folder $build holds files of $owner (such as $other),
+left by an earlier run as $owner; $builder cannot build there. Give it back to $builder with
+    sudo chown -R $builder: $build
+(or, as root, chown -R $builder: $build), then run this command again.
+EOF
+  exit 1
+}
+if [ "$what" != install ] && [ "$what" != uninstall ]; then check_owner; fi
+
 # What building and playing need; the tests need more.
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev groff groff-base)
 case "$what" in
@@ -160,7 +207,10 @@ show_log_end() {
   echo "---- (whole log: $1) ----" >&2
 }
 
-mkdir -p "$build"
+as_invoker mkdir -p "$build" || {
+  echo "$builder cannot make the build folder $build." >&2
+  exit 1
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -182,7 +232,7 @@ EOF
     sudo=(sudo)
   fi
   log="$build/setup-$what.log"
-  : >"$log"
+  as_invoker sh -c ': >"$1"' sh "$log"
   echo "Installing ${#missing[@]} Debian packages: ${missing[*]} (log: $log)"
   echo "Updating the package lists"
   if ! "${sudo[@]}" apt-get update >>"$log" 2>&1; then
@@ -199,10 +249,18 @@ EOF
   fi
 fi
 
+# The packages are in place: the rest is the invoking user's.
+if [ -n "$invoker" ]; then
+  echo "Building as $invoker, who ran sudo"
+  exec runuser -u "$invoker" -- env -u SUDO_USER -u SUDO_UID -u SUDO_GID -u SUDO_COMMAND \
+    bash "$here/tools/quickstart.sh" "$@"
+fi
+
 jobs="${QUORVEL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# The Debian package, built by debhelper from a copy of the tree (the build
-# folders left out) in build-deb, and checked with lintian.
+# The Debian package, source and binary, built by debhelper from a copy of
+# the tree (the build folders left out) in build-deb, and both checked with
+# lintian: no error, no warning, no pedantic tag.
 if [ "$what" = deb ]; then
   version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
   arch=$(dpkg-architecture -qDEB_HOST_ARCH)
@@ -213,7 +271,7 @@ if [ "$what" = deb ]; then
   log="$build/package.log"
   echo "Building the package (log: $log)"
   rm -f "$build"/quorvel_*
-  if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -b -us -uc) >"$log" 2>&1; then
+  if ! (cd "$src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) >"$log" 2>&1; then
     echo "Building the package failed." >&2
     show_log_end "$log" 40
     exit 1
@@ -221,12 +279,12 @@ if [ "$what" = deb ]; then
   deb="$build/quorvel_${version}_${arch}.deb"
   log="$build/lintian.log"
   echo "Checking it with lintian (log: $log)"
-  lintian --fail-on error,warning "$build/quorvel_${version}_${arch}.changes" >"$log" 2>&1 || {
-    echo "lintian has errors or warnings:" >&2
+  lintian --pedantic --fail-on error,warning,pedantic "$build/quorvel_${version}_${arch}.changes" >"$log" 2>&1 || {
+    echo "lintian has errors, warnings or pedantic remarks:" >&2
     cat "$log" >&2
     exit 1
   }
-  echo "The package is $deb; install it with: sudo apt-get install $deb"
+  echo "The package is $deb (its source: $build/quorvel_$version.dsc); install it with: sudo apt-get install $deb"
   exit 0
 fi
 

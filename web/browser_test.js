@@ -1005,6 +1005,152 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
   }
 }
 
+// ---- two pages on one storage, and a storage that fails ----
+
+// Another tab of the same browser, on the same site; the helpers act on the
+// tab `use` names.
+async function openPage(url) {
+  const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, null);
+  const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true }, null);
+  const page = { targetId, sessionId };
+  await use(page);
+  await browser.send('Page.enable');
+  await browser.send('Runtime.enable');
+  await browser.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 988, deviceScaleFactor: 1, mobile: false });
+  await browser.goto(url);
+  return page;
+}
+
+async function use(page) {
+  browser.session = page.sessionId;
+  await browser.send('Target.activateTarget', { targetId: page.targetId }, null);
+}
+
+async function thisPage() {
+  const { targetInfos } = await browser.send('Target.getTargets', {}, null);
+  const attached = targetInfos.filter((t) => t.type === 'page' && t.attached);
+  return { targetId: attached[0].targetId, sessionId: browser.session };
+}
+
+// From the menu, puzzle n (from 0) of the first collection played to its
+// end and saved; every puzzle before it must be open.
+async function playNthCollectionPuzzle(collection, entries, n, saved = true) {
+  await press('Enter');                      // collections
+  await settle();
+  await press('Enter');                      // the first collection
+  await waitTrace(`Start Collection: ${collection}`);
+  await settle();
+  for (let i = 0; i < n; ++i) await press('ArrowRight');
+  const traced = (await trace()).length;
+  await press('Enter');
+  await settle();
+  await press(' ');                          // past its message, if any
+  await browser.waitFor(`new TextDecoder().decode(FS.readFile('/game/TRACE.TXT')).slice(${traced})
+                         .includes('Timer should start counting')`, 10000, 'the puzzle');
+  await settle();
+  if (!saved) {                              // the save ends the game
+    for (const w of readPuzzle(entries[n]).filter((w) => w.dir)) await submit(w.word);
+    return;
+  }
+  await playThrough(readPuzzle(entries[n]));
+  await settle();
+  await press(' ');                          // the progress is saved
+  await settle();
+}
+
+async function storageChecks(collection, entries) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-pages-'));
+  try {
+    await launch(profile);
+    await browser.goto(baseUrl);
+    const a = await thisPage();
+    await quickSetup('pages_');
+
+    await check('two pages on one storage keep each other\'s completions', async () => {
+      // Page B opens while the storage holds no progress at all.
+      const b = await openPage(baseUrl);
+      await waitStarted();
+      await waitText('Main Menu');
+      await use(a);
+      await browser.reload();
+      await waitStarted();
+      await waitText('Main Menu');
+      await playNthCollectionPuzzle(collection, entries, 0);
+      // B reads the progress A stored: the second puzzle is open there, and
+      // its save keeps A's mark.
+      await use(b);
+      await playNthCollectionPuzzle(collection, entries, 1);
+      await shot('pages_second_page_saved');
+      const prr = await storedFile(`/game/save/${collection}.PRR`);
+      const want = entries.map((e, i) => `${e}|${i < 2 ? '#' : ''}\r\n`).join('');
+      expect(prr === want, `${collection}.PRR in storage is ${JSON.stringify(prr)}`);
+      await browser.send('Target.closeTarget', { targetId: b.targetId }, null);
+      await use(a);
+    });
+
+    await check('a full storage is said on the page and in the game, and the old save stays', async () => {
+      await browser.reload();
+      await waitStarted();
+      await waitText('Main Menu');
+      // The third puzzle's completion meets a full storage, as the browser
+      // reports one: the write's transaction aborts with QuotaExceededError.
+      // (The page loads afresh without this afterwards.)
+      const file = `/game/save/${collection}.PRR`;
+      const before = await storedFile(file);
+      await browser.eval(`(() => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          if (!String(args[1]).endsWith('.PRR')) return put.apply(this, args);   // the trace still fits
+          const tx = this.transaction;
+          Object.defineProperty(tx, 'error', { value: new DOMException('The quota was exceeded', 'QuotaExceededError') });
+          const r = put.apply(this, args);
+          tx.abort();
+          return r;
+        };
+      })()`);
+      await playNthCollectionPuzzle(collection, entries, 2, false);
+      await browser.waitFor('Module.quorvel.ended', 10000, 'the end of the game');
+      await waitText(`Disk full: .\\save\\${collection}.PRR`);
+      await shot('pages_storage_full');
+      const note = await browser.eval("(document.getElementById('storage') || {}).textContent || ''");
+      expect(note.includes('storage for this page is full'), `the page says ${JSON.stringify(note)}`);
+      expect((await storedFile(file)) === before, `the stored progress is ${JSON.stringify(await storedFile(file))}`);
+      const inGame = await browser.eval(`new TextDecoder('latin1').decode(FS.readFile('${file}'))`);
+      expect(inGame === before, `the game folder holds ${JSON.stringify(inGame)}`);
+    });
+
+    await check('a browser that keeps no files for the page says so, on the page and in the game', async () => {
+      await browser.send('Page.addScriptToEvaluateOnNewDocument', { source:
+        "Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('no storage', 'InvalidStateError'); } });" });
+      await browser.reload();
+      // No settings come back: the quick setup asks, and its save fails.
+      await quickSetupUnsaved();
+      await shot('pages_no_storage');
+      const note = await browser.eval("(document.getElementById('storage') || {}).textContent || ''");
+      expect(note.includes('keeps no files for this page'), `the page says ${JSON.stringify(note)}`);
+    });
+  } finally {
+    if (browser) await browser.close();
+    browser = null;
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// The quick setup answered on a page without storage: its save is refused
+// as on a read-only disk.
+async function quickSetupUnsaved() {
+  await browser.waitFor('Module.quorvel && Module.quorvel.frames > 0', 10000, 'the first frame');
+  for (const [question, answer] of [['Press N to Abort', ' '], ['Enable Sound? (Y/N)', 'y'],
+                                    ['Enable Text Post-Processing? (Y/N)', 'y'],
+                                    ['Enable pre-puzzle messages? (Y/N)', 'y'], ['Press E for VGA/EGA/OTHER', 'e']]) {
+    await waitText(question);
+    await settle();
+    await sendKey(answer);
+  }
+  await browser.waitFor('Module.quorvel.ended', 10000, 'the end of the quick setup');
+  await waitText('Permission denied: .\\QUORVEL.CFG');
+}
+
 // ---- the tests ----
 
 async function main() {
@@ -1250,6 +1396,7 @@ async function main() {
       browser = null;
     }
     await phoneChecks(measures, freePuzzle, freeWords, collection, entries);
+    await storageChecks(collection, entries);
   } finally {
     if (browser) await browser.close();
     server.close();

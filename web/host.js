@@ -362,7 +362,25 @@
   // ---- the player's files ----
 
   const kGameRoot = '/game';
+  // What the program is told when a file cannot be stored (web_host.cpp
+  // turns them into the window build's messages).
+  const kStoreFull = 1, kStoreMissing = 2, kStoreFailed = 3;
   let db = null;
+  let storageMissing = false;   // the browser gives the page no storage (a private window)
+
+  // The storage's troubles are said on the page too, and stay said.
+  let storageNote = null;
+  function sayStorage(text) {
+    if (!storageNote) {
+      storageNote = document.createElement('span');
+      storageNote.id = 'storage';
+      storageNote.setAttribute('role', 'alert');
+      storageNote.style.cssText = 'color: #ff5555; margin-left: 1em;';
+      status.after(storageNote);
+    }
+    storageNote.textContent = text;
+    storageNote.title = text;
+  }
 
   function openDb() {
     return new Promise((resolve, reject) => {
@@ -385,28 +403,74 @@
     return '/' + parts.join('/');
   }
 
-  // One change to the store; resolves when it is committed (or has failed,
-  // or after two seconds: the game never hangs on its storage).
-  function store(change) {
-    if (!db) return Promise.resolve();
+  // Settles once: at the first of the callbacks, or after ms with `late`
+  // (the game never hangs on its storage).
+  function settleOnce(ms, late, start) {
     return new Promise((resolve) => {
-      const done = () => {
+      let settled = false;
+      const done = (v) => {
+        if (settled) return;
+        settled = true;
         clearTimeout(timer);
-        resolve();
+        resolve(v);
       };
-      const timer = setTimeout(resolve, 2000);
+      const timer = setTimeout(() => done(late), ms);
       try {
-        const tx = db.transaction('files', 'readwrite');
-        change(tx.objectStore('files'));
-        tx.oncomplete = done;
-        tx.onerror = done;
-        tx.onabort = done;
+        start(done);
       } catch (err) {
-        done();
+        done(kStoreFailed);
       }
     });
   }
 
+  // One change to the store; resolves with 0 when it is committed, else
+  // with what kept it from being stored.
+  function store(change) {
+    if (!db) return Promise.resolve(storageMissing ? kStoreMissing : 0);
+    return settleOnce(2000, 0, (done) => {
+      const tx = db.transaction('files', 'readwrite');
+      const failed = () => done(tx.error && tx.error.name === 'QuotaExceededError' ? kStoreFull : kStoreFailed);
+      change(tx.objectStore('files'));
+      tx.oncomplete = () => done(0);
+      tx.onerror = failed;
+      tx.onabort = failed;
+    });
+  }
+
+  // A file as the store holds it: its bytes, null when not there, undefined
+  // when it cannot be read.
+  function stored(path) {
+    if (!db) return Promise.resolve(undefined);
+    return settleOnce(2000, undefined, (done) => {
+      const get = db.transaction('files', 'readonly').objectStore('files').get(path);
+      get.onsuccess = () => done(get.result === undefined ? null : new Uint8Array(get.result));
+      get.onerror = () => done(undefined);
+    });
+  }
+
+  // The game folder takes the file as the store holds it (a file the store
+  // does not hold goes).
+  function putBack(path, data) {
+    try {
+      if (data) {
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, data);
+      } else if (data === null) {
+        FS.unlink(path);
+      }
+    } catch (err) {
+      // nothing there to remove
+    }
+  }
+
+  const kStoreTroubles = {
+    [kStoreFull]: 'The browser\u2019s storage for this page is full: the last save was not kept (the one before it was).',
+    [kStoreMissing]: 'This browser keeps no files for this page (a private window?): nothing can be saved.',
+    [kStoreFailed]: 'The browser could not store the last save (the one before it was kept).',
+  };
+
+  // A file the store refused leaves the game folder as the store holds it,
+  // so that the old save stays whole here too.
   host.fileSaved = function (name) {
     keepSaves();
     const path = absolute(name);
@@ -414,25 +478,68 @@
     try {
       data = FS.readFile(path);
     } catch (err) {
-      return Promise.resolve();
+      return Promise.resolve(0);
     }
-    return store((files) => files.put(data, path));
+    return store((files) => files.put(data, path)).then(async (trouble) => {
+      if (!trouble) return 0;
+      sayStorage(kStoreTroubles[trouble]);
+      if (trouble !== kStoreMissing) putBack(path, await stored(path));
+      return trouble;
+    });
   };
 
   host.fileRemoved = function (name) {
     const path = absolute(name);
-    return store((files) => files.delete(path));
+    return store((files) => files.delete(path)).then((trouble) => {
+      if (trouble) sayStorage(kStoreTroubles[trouble]);
+      return trouble;
+    });
+  };
+
+  // While the game reads and rewrites a file (a progress file), no other of
+  // the page's tabs does the same, and what another stored since comes in
+  // first.  A lock not granted within seconds is gone without.
+  const heldLocks = new Map();
+  host.lockFile = async function (name) {
+    const path = absolute(name);
+    if (navigator.locks && !heldLocks.has(path)) {
+      const giveUp = new AbortController();
+      const timer = setTimeout(() => giveUp.abort(), 5000);
+      await new Promise((taken) => {
+        navigator.locks.request('quorvel ' + path, { signal: giveUp.signal }, () => new Promise((release) => {
+          heldLocks.set(path, release);
+          taken();
+        })).catch(() => taken());
+      });
+      clearTimeout(timer);
+    }
+    const data = await stored(path);
+    if (data) putBack(path, data);
+    return 0;
+  };
+
+  host.unlockFile = function (name) {
+    const path = absolute(name);
+    const release = heldLocks.get(path);
+    heldLocks.delete(path);
+    if (release) release();
   };
 
   // Before the program starts: the saved files go back into the game folder.
   function loadSaved() {
     addRunDependency('quorvel-saved');
     const finish = () => removeRunDependency('quorvel-saved');
+    const missing = (err) => {
+      console.warn('no storage for saved files: ' + err);
+      storageMissing = true;
+      sayStorage(kStoreTroubles[kStoreMissing]);
+      finish();
+    };
     let request;
     try {
       request = openDb();
     } catch (err) {
-      finish();
+      missing(err);
       return;
     }
     request.then((opened) => {
@@ -457,10 +564,7 @@
       tx.oncomplete = finish;
       tx.onerror = finish;
       tx.onabort = finish;
-    }, (err) => {
-      console.warn('no storage for saved files: ' + err);
-      finish();
-    });
+    }, missing);
   }
 
   Module.preRun = Module.preRun || [];

@@ -1,8 +1,9 @@
 // make_icon: draws the desktop icon from the game's own art, its 8x12 key
 // letters, in the game's standard palette (6 on blue), and writes it at the
-// usual sizes as OUTDIR/NxN/apps/quorvel.png.
+// usual sizes as OUTDIR/NxN/apps/quorvel.png; with HEADER also the 64x64
+// drawing as a C++ source the game builds in, the icon of its window.
 //
-//   make_icon ASSETS-FOLDER OUTDIR [MASKABLE-PNG]
+//   make_icon ASSETS-FOLDER OUTDIR [SOURCE [MASKABLE-PNG]]
 //
 // Three drawings, enlarged without smoothing: the letter circle of a
 // four-letter puzzle, Q, O, R and V laid out as on the play screen, for 64,
@@ -139,6 +140,23 @@ bool WriteIconPng(const Drawing& d, int scale, const fs::path& path) {
     return WritePng(path.string(), n, n, 4, rgba);
 }
 
+// The drawing as ARGB words, rows top to bottom, in a source of its own.
+bool WriteIconSource(const Drawing& d, const fs::path& path) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return false;
+    std::fprintf(out, "// Made by make_icon from the game's key letters: the window's icon, %dx%d\n"
+                      "//  ARGB pixels, rows top to bottom.\n#include <cstdint>\n\n"
+                      "extern const int kWindowIconSize = %d;\nextern const uint32_t kWindowIcon[] = {",
+                 d.size, d.size, d.size);
+    for (size_t i = 0; i < d.px.size(); ++i) {
+        int c = d.px[i];
+        uint32_t argb = c == kClear ? 0 : 0xFF000000u | kColour[c];
+        std::fprintf(out, "%s0x%08X,", i % 8 == 0 ? "\n    " : " ", argb);
+    }
+    std::fprintf(out, "\n};\n");
+    return std::fclose(out) == 0;
+}
+
 // Reads letter `n` (1 for A) of the key-letter set.
 bool ReadLetter(const fs::path& assets, int n, ImageBlock& letter) {
     fs::path path = assets / ("8X12_" + std::to_string(n) + ".CG3");
@@ -165,8 +183,8 @@ bool ReadLetter(const fs::path& assets, int n, ImageBlock& letter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: make_icon ASSETS-FOLDER OUTDIR [MASKABLE-PNG]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: make_icon ASSETS-FOLDER OUTDIR [SOURCE [MASKABLE-PNG]]\n");
         return 2;
     }
     ImageBlock q, o, r, v;
@@ -186,8 +204,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (argc == 4 && !WriteIconPng(Maskable(circleLetters), 8, argv[3])) {
+    if (argc >= 4 && !WriteIconSource(circle, argv[3])) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    if (argc == 5 && !WriteIconPng(Maskable(circleLetters), 8, argv[4])) {
+        std::fprintf(stderr, "make_icon: cannot write %s\n", argv[4]);
         return 1;
     }
     return 0;

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "library/puzzle_format.h"
+#include "machine/files.h"
 #include "state/collection_state.h"
 #include "state/library_tables.h"
 #include "state/puzzle_record.h"
@@ -70,14 +70,13 @@ struct Checker {
 
     // The file's lines; a line not ended by CR LF is a problem.
     bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-        std::ifstream f(path, std::ios::binary);
-        if (!f) {
-            Add(path, 0, "cannot be read");
+        std::string all;
+        std::string why = ReadHostFileWhole(path, all);
+        if (!why.empty()) {
+            // "x.QVP: is a named pipe, not a file", not the name twice.
+            Add(path, 0, why.compare(0, path.size() + 1, path + " ") == 0 ? why.substr(path.size() + 1) : why);
             return false;
         }
-        std::stringstream ss;
-        ss << f.rdbuf();
-        std::string all = ss.str();
         size_t at = 0;
         int lineNo = 0;
         while (at < all.size()) {
@@ -724,7 +723,9 @@ std::vector<Problem> CheckPaths(const std::vector<std::string>& paths, const Che
             std::vector<fs::path> files;
             for (const auto& e : fs::directory_iterator(arg, ec)) {
                 std::string ext = LowerAscii(e.path().extension().string());
-                if (e.is_regular_file() && (ext == ".qvp" || ext == ".qvc" || ext == ".dat")) files.push_back(e.path());
+                // Whatever stands under such a name is looked at: what is not
+                // a file is named as such.
+                if (ext == ".qvp" || ext == ".qvc" || ext == ".dat") files.push_back(e.path());
             }
             std::sort(files.begin(), files.end());
             // Puzzles first, then what names them.

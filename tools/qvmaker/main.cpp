@@ -18,7 +18,7 @@ const char* const kUsage =
     "                    [--keys-only] [--game DIR] [word-list options]\n"
     "       qvmaker check [--game DIR] [--no-words] [word-list options] FILE-OR-FOLDER...\n"
     "       qvmaker words [word-list options] KEY...\n"
-    "       qvmaker --help\n"
+    "       qvmaker --help | -h | --version\n"
     "\n"
     "make     writes a new pack (both index files, the collections and the puzzles)\n"
     "         into FOLDER, which must hold no puzzle files yet.  --plan names the\n"
@@ -139,19 +139,19 @@ std::string ParseArgs(int argc, char** argv, Args& a) {
 }
 
 bool LoadWords(const Args& a, WordLists& lists, WordIndex& index) {
-    if (!ReadWordList(a.neverAccepted, lists.neverAccepted)) {
-        std::fprintf(stderr, "qvmaker: cannot read the never-accepted list \"%s\"\n", a.neverAccepted.c_str());
-        return false;
-    }
-    if (!ReadWordList(a.neverOnBoard, lists.neverOnBoard)) {
-        std::fprintf(stderr, "qvmaker: cannot read the never-on-board list \"%s\"\n", a.neverOnBoard.c_str());
-        return false;
-    }
-    if (!ReadWordList(a.sensitiveKeys, lists.sensitiveKeys)) {
-        std::fprintf(stderr, "qvmaker: cannot read the sensitive-keys list \"%s\"\n", a.sensitiveKeys.c_str());
-        return false;
-    }
     std::string why;
+    if (!ReadWordList(a.neverAccepted, lists.neverAccepted, &why)) {
+        std::fprintf(stderr, "qvmaker: cannot read the never-accepted list: %s\n", why.c_str());
+        return false;
+    }
+    if (!ReadWordList(a.neverOnBoard, lists.neverOnBoard, &why)) {
+        std::fprintf(stderr, "qvmaker: cannot read the never-on-board list: %s\n", why.c_str());
+        return false;
+    }
+    if (!ReadWordList(a.sensitiveKeys, lists.sensitiveKeys, &why)) {
+        std::fprintf(stderr, "qvmaker: cannot read the sensitive-keys list: %s\n", why.c_str());
+        return false;
+    }
     if (!LoadWordIndex(a.scowl, lists, index, why)) {
         std::fprintf(stderr, "qvmaker: %s\n", why.c_str());
         return false;
@@ -253,6 +253,10 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "--help" || cmd == "-h" || cmd == "help") {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (cmd == "--version") {
+        std::fputs("qvmaker (Quorvel) " QUORVEL_VERSION "\n", stdout);
         return 0;
     }
     for (int i = 2; i < argc; ++i)

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "library/puzzle_format.h"
+#include "machine/files.h"
 #include "state/collection_state.h"
 #include "state/library_tables.h"
 #include "state/puzzle_record.h"
@@ -220,11 +221,13 @@ static std::vector<std::string> SplitBars(const std::string& line) {
 }
 
 bool ReadPlan(const std::string& path, std::vector<PlanCollection>& out, std::string& whyNot) {
-    std::ifstream f(path);
-    if (!f) {
-        whyNot = "cannot read the plan " + path;
+    std::string all;
+    std::string why = ReadHostFileWhole(path, all);
+    if (!why.empty()) {
+        whyNot = "cannot read the plan: " + why;
         return false;
     }
+    std::istringstream f(all);
     std::string line;
     int n = 0;
     auto fail = [&](const std::string& what) {
@@ -823,15 +826,12 @@ struct Maker {
     }
 };
 
+// A new file, synced and renamed into place when complete.
 bool WriteLines(const fs::path& path, const std::vector<std::string>& lines, std::string& whyNot) {
-    std::ofstream f(path, std::ios::binary);
-    for (const auto& l : lines) f << l << "\r\n";
-    f.close();
-    if (!f) {
-        whyNot = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+    std::string bytes;
+    for (const auto& l : lines) bytes += l + "\r\n";
+    whyNot = ReplaceHostFile(path.string(), bytes);
+    return whyNot.empty();
 }
 
 }  // namespace

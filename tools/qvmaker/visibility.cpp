@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "machine/files.h"
 #include "machine/screen.h"
 #include "picture/picture_file.h"
 #include "tools/qvmaker/rules.h"
@@ -40,8 +40,9 @@ const ImageBlock* ArtFiles::Load(const std::string& folder, const std::string& f
     std::shared_ptr<ImageBlock> block;
     std::string path = Find(folder, fileName);
     if (!path.empty()) {
-        std::ifstream f(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        std::string read;
+        std::vector<uint8_t> bytes;
+        if (ReadHostFileWhole(path, read).empty()) bytes.assign(read.begin(), read.end());
         if (CheckPictureBytes(bytes, capacity).empty()) {
             size_t length = bytes[5] | (bytes[6] << 8);
             block = std::make_shared<ImageBlock>();

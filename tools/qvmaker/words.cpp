@@ -1,7 +1,10 @@
 #include "tools/qvmaker/words.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
+#include <sstream>
+
+#include "machine/files.h"
 
 static std::string Upper(std::string s) {
     for (char& c : s)
@@ -16,9 +19,12 @@ static std::string Trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
-bool ReadWordList(const std::string& path, WordList& out) {
-    std::ifstream f(path);
-    if (!f) return false;
+bool ReadWordList(const std::string& path, WordList& out, std::string* whyNot) {
+    std::string all;
+    std::string why = ReadHostFileWhole(path, all);
+    if (whyNot) *whyNot = why;
+    if (!why.empty()) return false;
+    std::istringstream f(all);
     std::string line;
     while (std::getline(f, line)) {
         size_t hash = line.find('#');
@@ -134,12 +140,20 @@ bool LoadWordIndex(const std::string& scowlFolder, const WordLists& lists, WordI
     static const char* const kVariants[] = {"variant_2", "british_variant_1", "british_variant_2",
                                             "canadian_variant_1", "canadian_variant_2"};
     int read = 0;
+    std::string failed;
     // The house spelling is American: a word of the English or American
     // lists; the others stay valid bag words.
     auto readList = [&](const std::string& list, int size, int graded) {
         bool house = list == std::string("english") || list == std::string("american");
-        std::ifstream f(scowlFolder + "/" + list + "-words." + std::to_string(size));
-        if (!f) return;
+        std::string path = scowlFolder + "/" + list + "-words." + std::to_string(size), all;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return;   // not every list is there at every size
+        std::string why = ReadHostFileWhole(path, all);
+        if (!why.empty()) {
+            if (failed.empty()) failed = why;
+            return;
+        }
+        std::istringstream f(all);
         ++read;
         std::string line;
         while (std::getline(f, line)) {
@@ -153,6 +167,10 @@ bool LoadWordIndex(const std::string& scowlFolder, const WordLists& lists, WordI
         if (size > kUncommonTop) continue;
         for (const char* list : kStandard) readList(list, size, size);
         for (const char* list : kVariants) readList(list, size, std::max(size, kCommonTop + 5));
+    }
+    if (!failed.empty()) {
+        whyNot = failed;
+        return false;
     }
     if (read == 0) {
         whyNot = "no SCOWL word list found in " + scowlFolder + " (install the package \"scowl\")";

@@ -46,7 +46,7 @@ struct WordLists {
 };
 
 // Reads a word list file; false when the file cannot be read.
-bool ReadWordList(const std::string& path, WordList& out);
+bool ReadWordList(const std::string& path, WordList& out, std::string* whyNot = nullptr);
 bool OnList(const WordList& list, const std::string& upperWord);
 
 // SCOWL's sizes 10 to 35 are the common words, 40 to 60 the less common ones
