@@ -20,9 +20,10 @@
 
   const keys = [];
   let waker = null;
-  // Latency of the screen: when the oldest key or pointer event not yet
-  // answered by a frame came, and each wait from one to the frame that
-  // showed it (ms).
+  // Latency of the screen: when the newest key or pointer event not yet
+  // answered by a frame came (a press that changes nothing waits for no
+  // frame; the release after it may), and each wait from one to the frame
+  // that showed it (ms).
   let unanswered = null;
   let running = false;
   let finished = false;
@@ -200,7 +201,7 @@
     }
     if (!running) return;
     if (keys.length < keyQueue) keys.push(code);
-    if (unanswered === null) unanswered = performance.now();
+    unanswered = performance.now();
     if (waker) waker();
   }
 
@@ -595,7 +596,7 @@
     const [x, y] = screenPoint(e);
     pointers.push((kind << 20) | (x << 10) | y);
     if (pointers.length > 256) pointers.splice(0, pointers.length - 256);
-    if (unanswered === null) unanswered = performance.now();
+    unanswered = performance.now();
     if (waker) waker();
   }
 
