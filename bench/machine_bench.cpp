@@ -1,24 +1,28 @@
 // Benchmarks of the screen services, of presenting a frame, and of what a
 // player waits for: start-up to the menu, a key to the frame it changes, and
-// the wake-ups of a screen that waits for a key.  Without a display the
+// the wake-ups of screens that wait for a key.  Without a display the
 // window benchmarks use SDL's dummy video driver (our own work only); under
 // an X server (Xvfb) they include the X server's part.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "machine/system.h"
+#include "play/play_puzzle.h"
+#include "render/assets.h"
 #include "screens/main_menu.h"
 #include "shell/game_reset.h"
 #include "shell/startup.h"
 #include "state/game_state.h"
+#include "state/library_tables.h"
+#include "state/play_state.h"
 #include "state/settings.h"
 
 namespace {
@@ -35,12 +39,6 @@ bool RealMachine(benchmark::State& state) {
     if (StartRealMachine()) return true;
     state.SkipWithError("no window could be opened");
     return false;
-}
-
-double CpuSecs() {
-    struct timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 void BM_FullScreenGetAndPut(benchmark::State& state) {
@@ -107,28 +105,37 @@ void BM_KeyToPresentedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToPresentedFrame)->Unit(benchmark::kMicrosecond);
 
-// A screen that polls for a key with nothing happening, for 3 seconds: how
-// often its polls come back, and the CPU they cost.
-void BM_IdleWakeUps(benchmark::State& state) {
-    if (!RealMachine(state)) return;
-    Pattern();
-    InKey();
-    long polls = 0;
-    double cpu = 0, secs = 0;
+// Ten idle seconds on the main menu (no clock shown) and on the play screen
+// (its seconds clock running), counted on the test host: each wait for an
+// event or a time is one wake-up of a real host.
+void BM_WakeUpsInTenIdleSeconds(benchmark::State& state) {
+    bool play = state.range(0) == 1;
+    long wakeUps = 0;
     for (auto _ : state) {
-        double c0 = CpuSecs();
-        auto t0 = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3)) {
-            InKey();
-            ++polls;
+        StartHeadless(QV_GAME_DIR);
+        ResetGameState();
+        CreateAssetBlocks();
+        CreatePlayBlocks();
+        LoadGlyphSets();
+        LoadPuzzleIndex();
+        OpenGraphics();
+        long before = 0;
+        ScriptWaitPolls(5);
+        ScriptCall([&] { before = WaitCount(); });
+        ScriptWaitSecs(10);
+        ScriptCall([&] { wakeUps = WaitCount() - before; });
+        if (play) {
+            LoadPuzzle(gLibrary.PuzzleFiles[1]);
+            RunHeadless([] { PlayPuzzle(); });
+        } else {
+            gMenuEntered = 1;
+            RunHeadless([] { MainMenu(); });
         }
-        secs += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu += CpuSecs() - c0;
     }
-    state.counters["wakeups_per_s"] = polls / secs;
-    state.counters["cpu_percent"] = 100 * cpu / secs;
+    state.SetLabel(play ? "play screen" : "main menu");
+    state.counters["wakeups_in_10s"] = static_cast<double>(wakeUps);
 }
-BENCHMARK(BM_IdleWakeUps)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WakeUpsInTenIdleSeconds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The game from its start to the main menu's first poll for a key, on the
 // headless machine (loading the files is real, the 3-second start-up screen

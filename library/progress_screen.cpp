@@ -269,12 +269,13 @@ ScreenChoice ProgressScreen() {
         int16_t tapped = 0;
         std::string k = UpperCase(WaitKey(areas, &tapped));
         if (tapped) {
-            // A tap moves to its card as the arrows would, so only onto an
-            // open puzzle, and chooses it once there.
+            // A tap moves to its card and chooses it when the arrows could
+            // reach it (an open or done puzzle); a locked card stays locked.
             int16_t to = static_cast<int16_t>(tapped - 1);
-            if (to < v.slot) MoveTo(v, to);
-            while (v.slot < to && NextOpen(v.first + v.slot)) MoveTo(v, static_cast<int16_t>(v.slot + 1));
-            if (v.slot != to) continue;
+            bool reachable = true;
+            for (int16_t s = v.slot; s < to; ++s) reachable = reachable && NextOpen(static_cast<int16_t>(v.first + s));
+            if (!reachable) continue;
+            if (to != v.slot) MoveTo(v, to);
         }
         int16_t n = static_cast<int16_t>(v.first + v.slot);
         if (k == "\r") {

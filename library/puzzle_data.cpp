@@ -143,6 +143,12 @@ void LoadPuzzle(const std::string& name) {
                                  "word \"" + parsed.word + "\" at row " + std::to_string(parsed.row) + ", column " +
                                      std::to_string(parsed.col) +
                                      " does not fit the board (rows 1 to 11, columns 1 to 19)"));
+        // The letter circle holds 4 to 7 letters: a longer or shorter key
+        // could never be typed in full.
+        if (w.keyMarks > 0 && (parsed.word.size() < 4 || parsed.word.size() > 7))
+            FatalError(DataError(dosName, lineNo,
+                                 "key word \"" + parsed.word + "\" has " + std::to_string(parsed.word.size()) +
+                                     " letters; a key word has 4 to 7"));
         p.WordType[i] = w.type;
         p.WordDir[i] = w.dir;
         p.WordRarity[i] = w.rarity;

@@ -22,6 +22,7 @@
 
 #include "machine/host.h"
 #include "machine/machine_state.h"
+#include "machine/window_host.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ void Keeper() {
 
 std::mutex& StderrLock() { return gStderrLock; }
 
-void HostStartAudio() {
+void WindowStartAudio() {
     if (gKeeper.joinable()) return;
     gStop = gClear = gSilent = gSilenceTold = false;
     gPending.clear();
@@ -168,12 +169,12 @@ void HostStartAudio() {
     gMachine.audioOpen = true;
 }
 
-void HostStopAudio() {
+void WindowStopAudio() {
     gKeeper.Stop();
     gMachine.audioOpen = false;
 }
 
-void HostQueueTone(double freq, double soundSecs, double totalSecs) {
+void WindowQueueTone(double freq, double soundSecs, double totalSecs) {
     if (!gMachine.audioOpen) return;
     size_t on = static_cast<size_t>(soundSecs * kAudioRate);
     size_t all = static_cast<size_t>(totalSecs * kAudioRate);
@@ -196,7 +197,7 @@ void HostQueueTone(double freq, double soundSecs, double totalSecs) {
     gWake.notify_one();
 }
 
-void HostClearAudio() {
+void WindowClearAudio() {
     if (!gMachine.audioOpen) return;
     {
         std::lock_guard<std::mutex> lock(gLock);

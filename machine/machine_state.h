@@ -5,13 +5,9 @@
 #include <vector>
 
 struct MachineState {
-    bool headless = true;          // scripted keys and a virtual clock
-    bool windowOpen = false;       // a window (or the page's canvas) is open
+    bool windowOpen = false;       // frames are shown: a window, the page's canvas, or the test host's record
     bool audioOpen = false;        // tones go to the audio device
     std::deque<std::string> keys;  // pending key texts
-    double virtualNow = 12 * 3600.0;
-    double pollStep = 0.005;
-    long polls = 0;
     std::string commandLine;
     std::vector<std::string> finalText;       // trailing blanks dropped
     std::vector<std::string> finalTextExact;  // as printed, trailing blanks kept
@@ -21,19 +17,10 @@ struct MachineState {
 
 extern MachineState gMachine;
 
-// Headless: runs due script steps at the current virtual time.  Returns false
-// when the script has run out.
-bool HeadlessPump(bool inSleep = false);  // in a sleep the typing gap is over
-// Headless: earliest virtual time at which the script may press a key, or a
-// negative value when that depends on polls or a condition.
-double HeadlessNextKeyTime();
-void HeadlessEndRun();
-// Headless: a key was taken from the buffer.
-void HeadlessKeyTaken();
 void ResetRandom();
 
-// Milliseconds until the next moment at which a clock reading the game may
-// show can change (timer.cpp).
-int MsUntilClockTurns();
+// Seconds until the first moment at which a clock reading the game has taken
+// since the last call can change, or -1 when it has taken none (timer.cpp).
+double SecsUntilReadClockTurns();
 // Collects the final text of the screen (text mode) for standard output.
 void CaptureFinalText();

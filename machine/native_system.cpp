@@ -11,6 +11,7 @@
 #include "machine/host.h"
 #include "machine/machine_state.h"
 #include "machine/system.h"
+#include "machine/window_host.h"
 
 void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
     arraySpace = 0;
@@ -34,7 +35,7 @@ void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
     stringSpace = static_cast<long>(mi.fordblks);
 }
 
-double RealSecondsSinceMidnight() {
+double NativeSecondsSinceMidnight() {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
     time_t secs = tv.tv_sec;
@@ -43,12 +44,12 @@ double RealSecondsSinceMidnight() {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + tv.tv_usec / 1e6;
 }
 
-double SteadySecs() {
+double NativeSteadySecs() {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
 // A file on the disk is where it belongs once written.
-int HostFileFinished(const std::string& hostPath, bool removed) { return 0; }
-int HostFileLock(const std::string& hostPath, bool lock) { return 0; }   // the file system's lock is enough
+int NativeFileFinished(const std::string& hostPath, bool removed) { return 0; }
+int NativeFileLock(const std::string& hostPath, bool lock) { return 0; }   // the file system's lock is enough

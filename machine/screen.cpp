@@ -381,9 +381,6 @@ void PrintText(const std::string& text, bool lineEnd) {
     for (char ch : text) PutChar(static_cast<uint8_t>(ch));
     if (lineEnd) NextLine();
     Touch();
-    // Text printed while the program works ("Starting..", "...") shows as
-    // it would on the monitor, not only when the program next polls.
-    if (!gMachine.headless) HostShowProgress();
 }
 
 int CursorRow() { return gScreen.cursorRow; }

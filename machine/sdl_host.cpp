@@ -26,6 +26,7 @@
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/system.h"
+#include "machine/window_host.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& e) {
         if (!e.repeat) {
             bool full = (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(gWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            gHostFrame.forcePresent = true;
+            HostRedrawAll();
         }
         return;
     }
@@ -192,7 +193,7 @@ void HandleEvent(const SDL_Event& e) {
                 HostWindowHidden(false);
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
-                gHostFrame.forcePresent = true;
+                HostRedrawAll();
             break;
         default: break;
     }
@@ -227,17 +228,15 @@ bool NextEvent(SDL_Event& e, int ms) {
     }
 }
 
-}  // namespace
+const uint32_t* gIcon = nullptr;
+int gIconSize = 0;
 
-static const uint32_t* gIcon = nullptr;
-static int gIconSize = 0;
-
-void HostSetWindowIcon(const uint32_t* argb, int size) {
+void SetWindowIcon(const uint32_t* argb, int size) {
     gIcon = argb;
     gIconSize = size;
 }
 
-bool HostOpen(const char* title, bool withSound) {
+bool Open(const char* title, bool withSound) {
     if (gWindow) return true;
     gLogLatency = std::getenv("QUORVEL_LATENCY_LOG") != nullptr;
     // Without X or Wayland there is no desktop to show a window on (unless a
@@ -281,14 +280,14 @@ bool HostOpen(const char* title, bool withSound) {
 #endif
     SDL_StartTextInput();
     gMachine.windowOpen = true;
-    gHostFrame.forcePresent = true;
+    HostRedrawAll();
     HostPresent();
-    if (withSound) HostStartAudio();
+    if (withSound) WindowStartAudio();
     return true;
 }
 
-void HostClose() {
-    HostStopAudio();
+void Close() {
+    WindowStopAudio();
     if (gWindow) SDL_DestroyWindow(gWindow);
     gWindow = nullptr;
     gXConnection = -1;
@@ -296,29 +295,43 @@ void HostClose() {
     SDL_Quit();
 }
 
-void HostPumpEvents(int waitMs) {
+void PumpEvents() {
     if (!gWindow) return;
     SDL_Event e;
-    if (waitMs > 0) {
-        if (NextEvent(e, waitMs)) HandleEvent(e);
-    }
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
-void HostSleepMs(int ms) { SDL_Delay(static_cast<Uint32>(ms)); }
+void WaitForEvents(double untilSecs) {
+    int ms = untilSecs < 0 ? -1 : static_cast<int>(std::ceil((untilSecs - NativeSteadySecs()) * 1000));
+    if (!gWindow) {
+        // No window, no events: only the time can pass.
+        SDL_Delay(static_cast<Uint32>(ms < 0 ? 100 : ms));
+        return;
+    }
+    SDL_Event e;
+    if (ms != 0 && NextEvent(e, ms)) HandleEvent(e);
+    PumpEvents();
+}
 
-// The last screen stays until the player presses a key or closes the window.
+// The last screen stays until the player presses a key, clicks or taps, or
+// closes the window.
 // Keys typed before it showed, and a key still held down, do not count.
-void HostHoldLastScreen() {
+void HoldLastScreen() {
     if (!gWindow) return;
     gMachine.keys.clear();
-    gHostFrame.forcePresent = true;
+    HostRedrawAll();
     HostPresent();
     SDL_Event e;
     for (;;) {
         if (!NextEvent(e, -1)) return;
         switch (e.type) {
             case SDL_QUIT: return;
+            // A click or a tap ends it as a key does (when the button or
+            // finger lifts, so that nothing of it is left to the desktop).
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) return;
+                break;
+            case SDL_FINGERUP: return;
             case SDL_KEYDOWN: {
                 SDL_Keycode k = e.key.keysym.sym;
                 bool modifier = k == SDLK_LSHIFT || k == SDLK_RSHIFT || k == SDLK_LCTRL || k == SDLK_RCTRL ||
@@ -337,15 +350,15 @@ void HostHoldLastScreen() {
                 break;
             default: break;
         }
-        if (gHostFrame.forcePresent) HostPresent();
+        HostPresent();   // what the window asked to be drawn again
     }
 }
 
-void HostResizeWindow(int w, int h) {
+void ResizeWindow(int w, int h) {
     if (!gWindow) return;
     SDL_SetWindowSize(gWindow, w, h);
-    HostPumpEvents(0);
-    gHostFrame.forcePresent = true;
+    PumpEvents();
+    HostRedrawAll();
 }
 
 // The screen's pixels are shown at one size each, evenly: every screen
@@ -354,7 +367,6 @@ void HostResizeWindow(int w, int h) {
 // how much of each it covers.  So rows and columns stay even at any window
 // size, with edges one window pixel soft at most.  Only the rows of the
 // picture whose screen rows changed since the last frame are drawn again.
-namespace {
 
 struct Tap {
     int src;        // the screen pixel the window pixel starts in
@@ -579,10 +591,10 @@ void DrawChangedRows(const Canvas& c, const Picture& p, const bool* dirty, std::
     }
 }
 
-// Sends what was drawn to the screen: the whole window after a forced frame,
+// Sends what was drawn to the screen: the whole window after a whole frame,
 // else the bands drawn (many of them as the one band round them).
-void SendToWindow(const Picture& p, std::vector<SDL_Rect>& rects) {
-    if (gHostFrame.forcePresent) {
+void SendToWindow(const Picture& p, std::vector<SDL_Rect>& rects, bool whole) {
+    if (whole) {
         SDL_UpdateWindowSurface(gWindow);
         return;
     }
@@ -596,10 +608,13 @@ void SendToWindow(const Picture& p, std::vector<SDL_Rect>& rects) {
 
 // With the latency log: the time from a key to the first frame that shows a
 // change after it, and each changed frame's time.
+uint64_t gDrawnVersion = ~0ull;
+
 void LogFrame() {
     std::unique_lock<std::mutex> hold(StderrLock(), std::defer_lock);
     if (gLogLatency) hold.lock();
-    bool changed = gScreen.version != gHostFrame.presentedVersion;
+    bool changed = gScreen.version != gDrawnVersion;
+    gDrawnVersion = gScreen.version;
     if (gKeyAt != 0 && changed && gMachine.keys.empty()) {
         double ms = (SDL_GetPerformanceCounter() - gKeyAt) * 1000.0 / SDL_GetPerformanceFrequency();
         std::fprintf(stderr, "key-to-frame %.2f ms\n", ms);
@@ -612,15 +627,13 @@ void LogFrame() {
     }
 }
 
-}  // namespace
-
-bool HostDrawScreen() {
+bool DrawScreen(bool whole) {
     if (!gWindow) return false;
     SDL_Surface* surf = SDL_GetWindowSurface(gWindow);
     if (!surf) return false;
     int srcW = gScreen.textMode ? 640 : kScreenW, srcH = kScreenH;
     Picture pic = FitPicture(surf->w, surf->h);
-    bool all = gHostFrame.forcePresent || !gShownValid || srcW != gShownWidth;
+    bool all = whole || !gShownValid || srcW != gShownWidth;
     if (FitTaps(pic.w, pic.h, srcW, srcH)) all = true;
     bool dirty[kScreenH];
     FindChangedRows(srcW, srcH, all, dirty);
@@ -630,16 +643,23 @@ bool HostDrawScreen() {
     canvas.direct = surf->format->format == SDL_PIXELFORMAT_RGB888 || surf->format->format == SDL_PIXELFORMAT_ARGB8888;
     std::vector<SDL_Rect> rects;
     SDL_LockSurface(surf);
-    if (gHostFrame.forcePresent) ClearBars(canvas, pic);   // the bars stay black between frames
+    if (whole) ClearBars(canvas, pic);   // the bars stay black between frames
     DrawChangedRows(canvas, pic, dirty, rects);
     SDL_UnlockSurface(surf);
-    SendToWindow(pic, rects);
+    SendToWindow(pic, rects, whole);
     LogFrame();
     return true;
 }
 
-// The window shows each frame as soon as it is drawn.
-void HostYield() {}
-
 // The window has no keys of its own to offer.
-void HostScreenKeys(const ScreenKeys&) {}
+void ScreenKeysShown(const ScreenKeys&) {}
+
+const Host kWindowHost = {
+    Open, Close, SetWindowIcon, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
+    WindowStartAudio, WindowStopAudio, WindowQueueTone, WindowClearAudio,
+    NativeSteadySecs, NativeSecondsSinceMidnight, NativeFileFinished, NativeFileLock, ScreenKeysShown, false,
+};
+
+}  // namespace
+
+const Host& RealHost() { return kWindowHost; }

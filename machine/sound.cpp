@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "machine/host.h"
-#include "machine/machine_state.h"
 #include "machine/system.h"
 #include "machine/visibility.h"
 
@@ -31,10 +30,6 @@ void Sound(double freq, double totalSecs) {
     double part = gTune.style == 1 ? 1.0 : gTune.style == 2 ? 0.75 : 0.875;
     double soundSecs = freq > 0 ? totalSecs * part : 0;
     gRendered.push_back({freq, soundSecs, totalSecs, gTune.background});
-    if (gMachine.headless) {
-        if (!gTune.background) gMachine.virtualNow += totalSecs;
-        return;
-    }
     double now = SteadySecs();
     gSoundEnd = (gSoundEnd > now ? gSoundEnd : now) + totalSecs;
     if (!WindowHidden()) HostQueueTone(freq, soundSecs, totalSecs);
@@ -42,10 +37,7 @@ void Sound(double freq, double totalSecs) {
 
 // Foreground tunes return when they (and the notes queued before them) have
 // sounded; keys typed meanwhile stay pending.
-void WaitForTune() {
-    if (gMachine.headless) return;
-    HostWaitUntil(gSoundEnd, false);
-}
+void WaitForTune() { HostWaitUntil(gSoundEnd, false); }
 
 int ReadNumber(const std::string& s, size_t& i, int fallback) {
     if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return fallback;
@@ -69,12 +61,14 @@ double LengthSecs(int length) { return (4.0 / (length > 0 ? length : 4)) * 60.0 
 }  // namespace
 
 void StopSound() {
-    if (gMachine.headless) return;
     gSoundEnd = 0;
     HostClearAudio();
 }
 
-void ResetTuneState() { gTune = TuneState(); }
+void ResetTuneState() {
+    gTune = TuneState();
+    gSoundEnd = 0;
+}
 const std::vector<SoundNote>& RenderedSound() { return gRendered; }
 void ClearRenderedSound() { gRendered.clear(); }
 

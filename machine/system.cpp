@@ -12,7 +12,8 @@
 #include "machine/program_end.h"
 #include "machine/screen.h"
 
-static bool gDisplayTried = false, gDisplayOk = false;
+static const Host* gDisplayTriedOn = nullptr;   // the host a window was asked of
+static bool gDisplayOk = false;
 static ProgramSetup gSetup;
 
 std::string CommandLine() { return gMachine.commandLine; }
@@ -47,17 +48,17 @@ void CaptureFinalText() {
 std::vector<std::string> FinalTextLines(bool exact) { return exact ? gMachine.finalTextExact : gMachine.finalText; }
 
 bool DisplayAvailable() {
-    if (gMachine.headless) return false;
-    if (!gDisplayTried) {
-        gDisplayTried = true;
+    // Asked again of another host, or after the window was closed.
+    if (gDisplayTriedOn != &CurrentHost() || (gDisplayOk && !gMachine.windowOpen)) {
+        gDisplayTriedOn = &CurrentHost();
         gDisplayOk = HostOpen(gSetup.windowTitle, gSetup.usesSound);
     }
     return gDisplayOk;
 }
 
 bool StartRealMachine(bool withSound) {
-    gMachine.headless = false;
-    if (!gDisplayTried) gSetup.usesSound = withSound;
+    UseHost(RealHost());
+    if (gDisplayTriedOn != &CurrentHost()) gSetup.usesSound = withSound;
     return DisplayAvailable();
 }
 
@@ -73,7 +74,7 @@ static bool FinalWaitSkipped() {
 int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup) {
     char base;
     gMachine.stackBase = &base;
-    gMachine.headless = false;
+    UseHost(RealHost());
     gSetup = setup;
     if (argc == 2) {
         std::string word = argv[1];
@@ -138,7 +139,8 @@ int RunProgram(int argc, char** argv, void (*entry)(), const ProgramSetup& setup
         }
     }
     HostClose();
-    gDisplayTried = gDisplayOk = false;
+    gDisplayTriedOn = nullptr;
+    gDisplayOk = false;
     return status;
 }
 

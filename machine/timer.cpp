@@ -1,61 +1,52 @@
 #include "machine/timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "machine/host.h"
 #include "machine/machine_state.h"
-#include "machine/pointer.h"
 #include "machine/system.h"
 
-static double Now() { return gMachine.headless ? gMachine.virtualNow : RealSecondsSinceMidnight(); }
+namespace {
+
+double Now() { return std::fmod(RealSecondsSinceMidnight(), 86400.0); }
 
 constexpr double kTicksPerSecond = 18.2;
 
-float Timer() {
-    double t = std::fmod(Now(), 86400.0);
-    double ticks = std::floor(t * kTicksPerSecond);
+// The readings the game has taken since the waits last asked: a waiting
+// screen needs to wake only when one of them can change.
+enum ClockRead : unsigned { kReadTicks = 1, kReadRoundedSeconds = 2, kReadWholeSeconds = 4 };
+unsigned gClockReads = 0;
+
+float TimerTicks() {
+    double ticks = std::floor(Now() * kTicksPerSecond);
     return static_cast<float>(ticks / kTicksPerSecond);
 }
 
+}  // namespace
+
+float Timer() {
+    gClockReads |= kReadTicks;
+    return TimerTicks();
+}
+
 std::string TimeOfDayText() {
-    long s = static_cast<long>(std::floor(std::fmod(Now(), 86400.0)));
+    gClockReads |= kReadWholeSeconds;
+    long s = static_cast<long>(std::floor(Now()));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
     return buf;
 }
 
-// Headless sleeps jump the virtual clock to the next scripted key or to the
-// end of the sleep, whichever comes first.
-static void HeadlessSleep(double secs) {
-    double target = gMachine.virtualNow + secs;
-    for (;;) {
-        HeadlessPump(true);
-        if (!gMachine.keys.empty() || PointerPending()) return;
-        double next = HeadlessNextKeyTime();
-        if (next > gMachine.virtualNow && next <= target) {
-            gMachine.virtualNow = next;
-            continue;
-        }
-        break;
-    }
-    gMachine.virtualNow = target;
-    HeadlessPump(true);
-}
-
 void SleepSecs(float secs) {
     if (secs <= 0) return;
-    if (gMachine.headless) {
-        HeadlessSleep(secs);
-        return;
-    }
     HostWaitUntil(SteadySecs() + secs, true);
 }
 
-// The readings the game shows turn at the half seconds: the timer rounded to
-// whole seconds at x.5, the whole seconds and the time of day at x.0.  Each
-// turns at the first tick whose reading lies past the boundary.
+// The timer rounded to whole seconds turns at x.5, the time of day at x.0:
+// each at the first tick whose reading lies past the boundary.
 static double TurnAfter(double boundary) {
     if (boundary >= 86400.0) return 86400.0;   // midnight: the timer goes back to 0
     double tick = std::floor(boundary * kTicksPerSecond);
@@ -63,13 +54,24 @@ static double TurnAfter(double boundary) {
     return tick / kTicksPerSecond;
 }
 
-int MsUntilClockTurns() {
-    double now = RealSecondsSinceMidnight();
-    double last = std::floor(now * 2) / 2;
-    double at = TurnAfter(last);
-    if (at <= now) at = TurnAfter(last + 0.5);
-    int ms = static_cast<int>(std::ceil((at - now) * 1000)) + 1;
-    return ms < 1 ? 1 : ms > 600 ? 600 : ms;
+// The first turn after now of the reading that turns at offset within each
+// second.
+static double NextTurn(double now, double offset) {
+    double at = TurnAfter(std::floor(now - offset) + offset);
+    if (at <= now) at = TurnAfter(std::floor(now - offset) + offset + 1);
+    return at;
+}
+
+double SecsUntilReadClockTurns() {
+    unsigned reads = gClockReads;
+    gClockReads = 0;
+    if (!reads) return -1;
+    double now = Now();
+    double at = 86400.0 + 1;
+    if (reads & kReadTicks) at = (std::floor(now * kTicksPerSecond) + 1) / kTicksPerSecond;
+    if (reads & kReadRoundedSeconds) at = std::min(at, NextTurn(now, 0.5));
+    if (reads & kReadWholeSeconds) at = std::min(at, NextTurn(now, 0.0));
+    return at > now ? at - now : 0;
 }
 
 // Our own generator: a 32-bit linear congruential sequence, 24 bits of it
@@ -88,8 +90,11 @@ void Randomize(double seed) {
     gSeed = bits ^ 0x2F6E2B1u;
 }
 
-void RandomizeTimer() { Randomize(Timer()); }
-
 void ResetRandom() { gSeed = 0x2F6E2B1u; }
 
-int16_t SecondsOfMinute() { return static_cast<int16_t>(static_cast<long>(std::nearbyint(Timer())) % 60); }
+void RandomizeTimer() { Randomize(TimerTicks()); }
+
+int16_t SecondsOfMinute() {
+    gClockReads |= kReadRoundedSeconds;
+    return static_cast<int16_t>(static_cast<long>(std::nearbyint(TimerTicks())) % 60);
+}

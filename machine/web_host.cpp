@@ -9,14 +9,16 @@
 //
 // Waiting works through Asyncify: a hook that waits hands control back to
 // the browser, which resumes the program when a key arrives or the time is
-// up.  The page shows a frame and takes keys only while the program waits,
-// so a program that runs on without waiting still hands over once a frame.
+// up.  The page shows a frame and takes keys only while the program waits
+// (the frame policy in host_frame.cpp hands over once a frame to a program
+// that runs on without waiting).
 #include <emscripten.h>
 #include <emscripten/heap.h>
 #include <emscripten/stack.h>
 #include <malloc.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -79,21 +81,11 @@ EM_JS(void, JsUnlockFile, (const char* path), { Module.quorvel.unlockFile(UTF8To
 namespace {
 
 bool gOpen = false;
-double gLastYieldMs = 0;
 uint8_t gRgba[kScreenH * 640 * 4];
 std::mutex gStderrLock;
 
-double NowMs() { return emscripten_get_now(); }
-
 void QueueKey(int code) {
     HostQueueKey(code >= 256 ? ExtKey(code - 256) : std::string(1, static_cast<char>(code)));
-}
-
-void TakeKeys() {
-    HostWindowHidden(JsHidden() != 0);
-    for (int k = JsNextKey(); k >= 0; k = JsNextKey()) QueueKey(k);
-    for (int p = JsNextPointer(); p >= 0; p = JsNextPointer())
-        HostQueuePointer(static_cast<PointerKind>(p >> 20), (p >> 10) & 1023, p & 1023);
 }
 
 // A key text's code for the page: the character, or 256 + the scan code.
@@ -119,59 +111,65 @@ void AppendJsonText(std::string& out, const std::string& text) {
     out += '"';
 }
 
-// Hands over to the page for ms (0: just long enough for it to show the
-// canvas and pass on keys).
-void Wait(int ms) {
-    JsWait(ms);
-    gLastYieldMs = NowMs();
-    TakeKeys();
+void PumpEvents() {
+    if (!gOpen) return;
+    HostWindowHidden(JsHidden() != 0);
+    for (int k = JsNextKey(); k >= 0; k = JsNextKey()) QueueKey(k);
+    for (int p = JsNextPointer(); p >= 0; p = JsNextPointer())
+        HostQueuePointer(static_cast<PointerKind>(p >> 20), (p >> 10) & 1023, p & 1023);
 }
 
-}  // namespace
+// Hands over to the page until a key arrives or the time is up (0: just long
+// enough for it to show the canvas and pass on keys; no end when negative).
+void WaitForEvents(double untilSecs) {
+    int ms = untilSecs < 0 ? -1 : static_cast<int>(std::ceil((untilSecs - emscripten_get_now() / 1000.0) * 1000));
+    JsWait(ms < -1 ? 0 : ms);
+    PumpEvents();
+}
 
-bool HostOpen(const char* title, bool withSound) {
+void StartAudio() {
+    JsStartAudio();
+    gMachine.audioOpen = true;
+}
+
+void StopAudio() {
+    if (gMachine.audioOpen) JsStopAudio();
+    gMachine.audioOpen = false;
+}
+
+bool Open(const char* title, bool withSound) {
     if (gOpen) return true;
     if (!JsOpen(title, static_cast<int>(kKeyBufferSize))) return false;
     gOpen = true;
     gMachine.windowOpen = true;
-    gHostFrame.presentedVersion = ~0ull;
-    gLastYieldMs = NowMs();
+    HostRedrawAll();
     HostPresent();
-    if (withSound) HostStartAudio();
+    if (withSound) StartAudio();
     return true;
 }
 
 // The program has ended: the page starts it again.
-void HostSetWindowIcon(const uint32_t* argb, int size) {}   // the page has its own icons
+void SetWindowIcon(const uint32_t* argb, int size) {}   // the page has its own icons
 
-void HostClose() {
+void Close() {
     if (!gOpen) return;
-    HostStopAudio();
+    StopAudio();
     gOpen = false;
     gMachine.windowOpen = false;
     JsClose();
 }
 
-void HostPumpEvents(int waitMs) {
-    if (!gOpen) return;
-    TakeKeys();
-    if (waitMs > 0) Wait(waitMs);
-    else if (NowMs() - gLastYieldMs >= kFrameMs) Wait(0);
-}
-
-void HostSleepMs(int ms) { JsWait(ms); }
-
 // The last screen stays until a key (or the page's button).
-void HostHoldLastScreen() {
+void HoldLastScreen() {
     if (!gOpen) return;
     gMachine.keys.clear();
     HostPresent();
     JsHoldLastScreen();
 }
 
-void HostResizeWindow(int w, int h) {}   // the page decides its size
+void ResizeWindow(int w, int h) {}   // the page decides its size
 
-void HostScreenKeys(const ScreenKeys& keys) {
+void ScreenKeysShown(const ScreenKeys& keys) {
     std::string json = "{\"actions\":[";
     for (size_t i = 0; i < keys.actions.size(); ++i) {
         if (i) json += ',';
@@ -191,7 +189,7 @@ void HostScreenKeys(const ScreenKeys& keys) {
     JsScreenKeys(json.c_str());
 }
 
-bool HostDrawScreen() {
+bool DrawScreen(bool whole) {
     if (!gOpen) return false;
     uint8_t indexes[640];
     uint32_t rgb[4];
@@ -211,38 +209,24 @@ bool HostDrawScreen() {
     return true;
 }
 
-// A frame drawn in the middle of long work shows once the page has it.
-void HostYield() { Wait(0); }
-
-void HostStartAudio() {
-    JsStartAudio();
-    gMachine.audioOpen = true;
-}
-
-void HostStopAudio() {
-    if (gMachine.audioOpen) JsStopAudio();
-    gMachine.audioOpen = false;
-}
-
-void HostQueueTone(double freq, double soundSecs, double totalSecs) {
+void QueueTone(double freq, double soundSecs, double totalSecs) {
     if (!gMachine.audioOpen) return;
     const auto& notes = RenderedSound();
     bool background = !notes.empty() && notes.back().background;
     JsTone(freq, soundSecs, totalSecs, background ? 1 : 0);
 }
 
-void HostClearAudio() {
+void ClearAudio() {
     if (gMachine.audioOpen) JsClearAudio();
 }
 
-double SteadySecs() { return emscripten_get_now() / 1000.0; }
-std::mutex& StderrLock() { return gStderrLock; }
-double RealSecondsSinceMidnight() { return JsSecondsSinceMidnight(); }
+double SteadyClock() { return emscripten_get_now() / 1000.0; }
+double SecondsSinceMidnight() { return JsSecondsSinceMidnight(); }
 
 // What keeps the page's storage from holding a file, as the window build
 // would say it of a disk: full, missing (a private window keeps nothing, as
 // a read-only disk), or failing.
-static int StoreError(int trouble) {
+int StoreError(int trouble) {
     switch (trouble) {
         case 0: return 0;
         case 1: return ENOSPC;
@@ -252,15 +236,25 @@ static int StoreError(int trouble) {
 }
 
 // A finished file goes on to the page's storage at once.
-int HostFileFinished(const std::string& hostPath, bool removed) {
+int FileFinished(const std::string& hostPath, bool removed) {
     return StoreError(removed ? JsFileRemoved(hostPath.c_str()) : JsFileSaved(hostPath.c_str()));
 }
 
-int HostFileLock(const std::string& hostPath, bool lock) {
+int FileLock(const std::string& hostPath, bool lock) {
     if (lock) return JsLockFile(hostPath.c_str());
     JsUnlockFile(hostPath.c_str());
     return 0;
 }
+
+const Host kPageHost = {
+    Open, Close, SetWindowIcon, PumpEvents, WaitForEvents, DrawScreen, HoldLastScreen, ResizeWindow,
+    StartAudio, StopAudio, QueueTone, ClearAudio, SteadyClock, SecondsSinceMidnight, FileFinished, FileLock, ScreenKeysShown, true,
+};
+
+}  // namespace
+
+const Host& RealHost() { return kPageHost; }
+std::mutex& StderrLock() { return gStderrLock; }
 
 void FreeMemory(long& arraySpace, long& stackSpace, long& stringSpace) {
     arraySpace = static_cast<long>(emscripten_get_heap_max() - emscripten_get_heap_size());

@@ -297,3 +297,32 @@ TEST_F(ProgressScreenTest, NoMessageIsShownWhenThereIsNothingToShow) {
 }
 
 }  // namespace
+
+// A tap on a card moves to it as Right and Left would, so onto an open or
+// done puzzle only, and chooses it; a tap on a locked card does nothing.
+TEST_F(ProgressScreenTest, ATapChoosesAnOpenOrDoneCardAndNeverALockedOne) {
+    struct Case {
+        std::vector<int> slots;   // the cards tapped, in turn
+        int chosen;               // -1: none (the run ends waiting)
+    } cases[] = {
+        {{2}, 3},      // the open one
+        {{0}, 1},      // a done one
+        {{3}, -1},     // locked: no move, no choice
+        {{3, 1}, 2},   // then a done one is still chosen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.slots));
+        MakeSet(Plain(6), {"#", "#", "", "", "", ""});
+        chosen = ScreenChoice();
+        int first = -1;
+        ScriptCall([&] { first = Selected(); });
+        for (int slot : c.slots) ScriptTap(CardX(slot) + 34, kCardY + 44);
+        ScriptWaitPolls(5);
+        if (c.chosen < 0) ScriptCall([&] { EXPECT_EQ(first, Selected()) << "no move"; });
+        int status = Run();
+        EXPECT_EQ(c.chosen < 0 ? kScriptEnded : 0, status) << LastEndMessage();
+        if (c.chosen > 0) {
+            EXPECT_EQ(c.chosen, Chosen());
+        }
+    }
+}

@@ -66,7 +66,7 @@ TEST_F(PuzzleFiles, LoadPuzzleFillsTheRecordAsTheLettersSay) {
 
 TEST_F(PuzzleFiles, ShortStyleLineAndMissingSchemeReadAsZeroAndThree) {
     for (const char* style : {"", "03", "03127", "0312x"}) {
-        Write("PUZZLES/S.QVP", {"1|S|N|N|N|N", style, "", "", "ABC|1,1|KH"});
+        Write("PUZZLES/S.QVP", {"1|S|N|N|N|N", style, "", "", "ABCD|1,1|KH"});
         ASSERT_EQ(RunHeadless([] { LoadPuzzle("S"); }), 0) << LastEndMessage();
         EXPECT_EQ(gPuzzle.ColorScheme, 3) << style;
         EXPECT_EQ(gPuzzle.CellBorderStyle, 0) << style;
@@ -78,7 +78,7 @@ TEST_F(PuzzleFiles, ShortStyleLineAndMissingSchemeReadAsZeroAndThree) {
 }
 
 TEST_F(PuzzleFiles, LoadingASmallerPuzzleLeavesNothingOfTheLargerOne) {
-    Write("PUZZLES/BIG.QVP", {"1|B|N|N|N|N", "0000000000", "", "", "AAA|1,1|KHU", "BBB|2,2|PV", "CCC|3,3|OU"});
+    Write("PUZZLES/BIG.QVP", {"1|B|N|N|N|N", "0000000000", "", "", "AAAA|1,1|KHU", "BBB|2,2|PV", "CCC|3,3|OU"});
     Write("PUZZLES/SMALL.QVP", {"2|S|N|N|N|N", "0000000000", "", "", "DDD|4,4|O"});
     ASSERT_EQ(RunHeadless([] {
                   LoadPuzzle("BIG");
@@ -140,13 +140,13 @@ TEST_F(PuzzleFiles, MalformedDataStopWithFileLineAndFault) {
     std::vector<std::string> cases130 = {"1|T|N|N|N|N", "", "", ""};
     for (int i = 0; i < 130; ++i) cases130.push_back("ABC|1,1|O");
     const std::vector<BadData> cases = {
-        {"word line without bars", "PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", "", "ABC|1,1|KH", "ABC"},
+        {"word line without bars", "PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", "", "ABCD|1,1|KH", "ABC"},
          "P.QVP line 6: word line without its two \"|\""},
         {"word line without second bar", "PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", "", "", "ABC|1,1"},
          "P.QVP line 6: word line without its second \"|\""},
         {"word line without comma", "PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", "", "ABC|11|KH"},
          "P.QVP line 5: word line position \"11\" without its \",\""},
-        {"header with four bars", "PUZZLES/P.QVP", {"1|T|N|N|N", "", "", "", "ABC|1,1|KH"},
+        {"header with four bars", "PUZZLES/P.QVP", {"1|T|N|N|N", "", "", "", "ABCD|1,1|KH"},
          "P.QVP line 1: header line has 4 of its five \"|\""},
         {"file too short", "PUZZLES/P.QVP", {"1|T|N|N|N|N", ""}, "P.QVP line 3: the puzzle file ends"},
         {"130 word lines", "PUZZLES/P.QVP", cases130, "P.QVP line 134: more than 129 word lines"},
@@ -154,6 +154,10 @@ TEST_F(PuzzleFiles, MalformedDataStopWithFileLineAndFault) {
          "P.QVP line 1: picture name \"..\\X\" names a folder"},
         {"pattern name with a slash", "PUZZLES/P.QVP", {"1|T|N|N|N|a/b", "", "", ""}, "pattern name \"a/b\""},
         {"picture name with a drive", "PUZZLES/P.QVP", {"1|T|C:X|N|N|N", "", "", ""}, "picture name \"C:X\""},
+        {"key word of eight letters", "PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", "", "PAINT|0,0|OC", "PAINTERS|1,1|KHC"},
+         "P.QVP line 6: key word \"PAINTERS\" has 8 letters; a key word has 4 to 7"},
+        {"key word of three letters", "PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", "", "ART|1,1|KHC"},
+         "P.QVP line 5: key word \"ART\" has 3 letters"},
         {"empty puzzle index", "PUZZLES/ALLPUZ.DAT", {}, ".\\PUZZLES\\ALLPUZ.DAT line 1: the index file is empty"},
         {"513 puzzles", "PUZZLES/ALLPUZ.DAT", Lines(513, "P"), ".\\PUZZLES\\ALLPUZ.DAT line 513: more than 512 puzzles"},
         {"129 collections", "PUZZLES/ALLCOL.DAT", Lines(129, "C"),
@@ -167,7 +171,7 @@ TEST_F(PuzzleFiles, MalformedDataStopWithFileLineAndFault) {
         Reset();
         Write("PUZZLES/ALLPUZ.DAT", {"P"});
         Write("PUZZLES/ALLCOL.DAT", {"C"});
-        Write("PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", "", "ABC|1,1|KH"});
+        Write("PUZZLES/P.QVP", {"1|T|N|N|N|N", "", "", "", "ABCD|1,1|KH"});
         Write(c.file, c.lines);
         int status = RunHeadless([] {
             LoadPuzzleIndex();

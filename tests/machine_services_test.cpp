@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "machine/file_faults.h"
@@ -264,6 +265,129 @@ TEST(Clock, TheRunEndsWhenTheScriptRunsOut) {
     });
     EXPECT_EQ(kScriptEnded, status);
     EXPECT_EQ("xy", seen);
+}
+
+// A run that ends with scripted steps unused is reported, naming the first of
+// them: a check scripted after the program's end would otherwise never run.
+TEST(Script, ARunThatLeavesStepsUnusedIsReported) {
+    struct Case {
+        const char* what;
+        std::function<void()> rest;   // scripted after the two keys the program reads
+        std::string report;           // the start of the report; "" for none
+    } cases[] = {
+        {"every step used", [] {}, ""},
+        {"a key", [] { ScriptKeys("z"); }, "the run ended with 1 of 3 scripted steps unused; the first unused is step 3, a key \"z\""},
+        {"an extended key", [] { ScriptKey(ExtKey(kScanUp)); }, "step 3, a key \"\\x00H\""},
+        {"a tap", [] { ScriptTap(5, 6); }, "2 of 4 scripted steps unused; the first unused is step 3, a pointer press at 5,6"},
+        {"a check", [] { ScriptCall([] { ADD_FAILURE() << "ran after the end"; }); }, "step 3, a call"},
+        {"a wait", [] { ScriptWaitSecs(2.5); ScriptKeys("z"); }, "step 3, a wait of 2.5 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> reports;
+        OnUnusedScriptSteps([&](const std::string& what) { reports.push_back(what); });
+        StartHeadless(MakeTempGameDir());
+        ScriptKeys("xy");
+        c.rest();
+        std::string got;
+        EXPECT_EQ(0, RunHeadless([&] {
+            while (got.size() < 2) got += InKey();
+        }));
+        FailOnUnusedScriptSteps();
+        EXPECT_EQ("xy", got);
+        if (c.report.empty()) {
+            EXPECT_TRUE(reports.empty()) << reports.front();
+        } else {
+            ASSERT_EQ(1u, reports.size());
+            EXPECT_NE(std::string::npos, reports[0].find(c.report)) << reports[0];
+        }
+    }
+}
+
+// A screen is shown when the game waits: after a key at the very next poll
+// (not a frame later), never in the middle of drawing (printing and dropping
+// a pending key are not waits), and a screen drawn in steps with pauses
+// between shows each step.
+TEST(Frames, AKeysFrameAtOnceAndOnlyWholeScreens) {
+    StartHeadless(MakeTempGameDir());
+    OpenGraphics();
+    ScriptKeys("abcd");
+    ScriptWaitPolls(2);   // the last key's frame too
+    std::vector<std::pair<long, uint64_t>> drawn;   // the poll a key was taken at, the version it drew
+    RunHeadless([&] {
+        for (int row = 0;; row += 8) {
+            std::string k = InKey();
+            if (k.empty()) continue;
+            long poll = PollCount();
+            FillBox(0, row, 50, row + 7, 1);
+            drawn.push_back({poll, gScreen.version});
+        }
+    });
+    ASSERT_EQ(4u, drawn.size());
+    for (const auto& [poll, version] : drawn) {
+        bool shown = false;
+        for (const ShownFrame& f : ShownFrames()) shown = shown || (f.version == version && f.poll == poll + 1);
+        EXPECT_TRUE(shown) << "the frame of the key taken at poll " << poll << " was not shown at the next poll";
+    }
+
+    StartHeadless(MakeTempGameDir());
+    OpenGraphics();
+    ScriptWaitSecs(1);
+    ScriptKeys("k");
+    uint64_t halfDrawn = 0, stepOne = 0, stepTwo = 0;
+    RunHeadless([&] {
+        InKey();
+        Locate(2, 2);
+        PrintText("Title", false);
+        halfDrawn = gScreen.version;
+        DropPendingKey();
+        DrawBox(10, 10, 100, 100, 3);   // the first step done
+        stepOne = gScreen.version;
+        SleepSecs(0.5f);
+        DrawBox(20, 20, 90, 90, 2);
+        stepTwo = gScreen.version;
+        WaitKey();
+    });
+    auto shown = [](uint64_t version) {
+        for (const ShownFrame& f : ShownFrames())
+            if (f.version == version) return true;
+        return false;
+    };
+    EXPECT_FALSE(shown(halfDrawn)) << "a frame showed the screen half drawn";
+    EXPECT_TRUE(shown(stepOne)) << "the pause shows the first step";
+    EXPECT_TRUE(shown(stepTwo)) << "the wait for a key shows the second";
+}
+
+// A screen that waits for a key and reads no clock sleeps until the key; one
+// that watches the seconds wakes once for each new second.
+TEST(Frames, WaitsWakeOnlyWhenSomethingCanChange) {
+    struct Case {
+        const char* what;
+        bool watchesSeconds;
+        long least, most;   // wake-ups over the ten seconds
+    } cases[] = {{"no clock", false, 0, 1}, {"a seconds clock", true, 10, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartHeadless(MakeTempGameDir());
+        OpenGraphics();
+        ScriptWaitSecs(10);
+        ScriptKeys("k");
+        int16_t changes = 0;
+        RunHeadless([&] {
+            int16_t second = SecondsOfMinute();
+            while (InKey().empty()) {
+                if (!c.watchesSeconds) continue;
+                int16_t now = SecondsOfMinute();
+                if (now != second) ++changes;
+                second = now;
+            }
+        });
+        EXPECT_GE(WaitCount(), c.least);
+        EXPECT_LE(WaitCount(), c.most);
+        if (c.watchesSeconds) {
+            EXPECT_EQ(10, changes) << "every new second was seen";
+        }
+    }
 }
 
 TEST(Tunes, StateCarriesFromOneStringToTheNext) {

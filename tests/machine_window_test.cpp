@@ -7,15 +7,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "machine/headless.h"
+#include "machine/host.h"
 #include "machine/keyboard.h"
+#include "machine/pointer.h"
 #include "machine/program_end.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/system.h"
 #include "machine/timer.h"
+#include "machine/visibility.h"
 #include "render/wait_key.h"
 #include "tests/test_support.h"
 
@@ -92,9 +97,10 @@ TEST_F(RealWindow, WaitKeyDropsOnlyAKeyAlreadyPending) {
     }
 }
 
-// A poll that finds nothing returns at once; repeated polls sleep, but a key
-// ends the sleep at once.
+// A poll after a change to the screen that finds nothing returns at once;
+// repeated polls sleep, but a key ends the sleep at once.
 TEST_F(RealWindow, RepeatedPollsSleepUntilAKey) {
+    SetPoint(0, 0, 1);
     EXPECT_EQ("", InKey());
     auto start = std::chrono::steady_clock::now();
     std::thread typist([] { After(30, [] { PushText("k"); }); });
@@ -117,6 +123,117 @@ TEST_F(RealWindow, AKeyEndsASleepAndStaysPending) {
     typist.join();
     EXPECT_LT(ms, 1000);
     EXPECT_EQ("s", InKey());
+}
+
+// The left mouse button and a finger reach the game as pointer events on its
+// 320x200 screen, through the window's scaling and the bars beside the 4:3
+// picture; other buttons, moves with no button down and the mouse events SDL
+// makes of a touch do not.  A minimised window is out of sight.
+TEST_F(RealWindow, MouseAndTouchBecomePointerEventsOnTheScreen) {
+    HostResizeWindow(1000, 600);   // the picture is 800x600, from x 100
+    // A mouse event (a button's or a move's) or a finger's.
+    auto mouse = [](Uint32 type, int x, int y, Uint8 which = SDL_BUTTON_LEFT, Uint32 device = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion = SDL_MouseMotionEvent{type, 0, 0, device, 0, x, y, 0, 0};
+        } else {
+            e.button = SDL_MouseButtonEvent{type, 0, 0, device, which, 0, 1, 0, x, y};
+        }
+        SDL_PushEvent(&e);
+    };
+    auto button = mouse;
+    auto motion = [&](int x, int y) { mouse(SDL_MOUSEMOTION, x, y); };
+    auto finger = [](Uint32 type, float x, float y, SDL_FingerID id = 1) {
+        SDL_Event e{};
+        e.tfinger = SDL_TouchFingerEvent{type, 0, 0, id, x, y, 0, 0, 0, 0};
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+        std::vector<PointerEvent> events;
+    } cases[] = {
+        {"a click in the middle",
+         [&] { button(SDL_MOUSEBUTTONDOWN, 500, 300); button(SDL_MOUSEBUTTONUP, 500, 300); },
+         {{PointerKind::Press, 160, 100}, {PointerKind::Release, 160, 100}}},
+        {"a drag, and a move after the release",
+         [&] { button(SDL_MOUSEBUTTONDOWN, 103, 3); motion(897, 597); button(SDL_MOUSEBUTTONUP, 897, 597); motion(500, 300); },
+         {{PointerKind::Press, 1, 1}, {PointerKind::Move, 318, 199}, {PointerKind::Release, 318, 199}}},
+        {"on the bars, the nearest edge", [&] { button(SDL_MOUSEBUTTONDOWN, 20, 300); button(SDL_MOUSEBUTTONUP, 990, 300); },
+         {{PointerKind::Press, 0, 100}, {PointerKind::Release, 319, 100}}},
+        {"the right button", [&] { button(SDL_MOUSEBUTTONDOWN, 500, 300, SDL_BUTTON_RIGHT); }, {}},
+        {"a touch's own mouse events", [&] { button(SDL_MOUSEBUTTONDOWN, 500, 300, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID); }, {}},
+        {"a finger, and a second one left out",
+         [&] {
+             finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+             finger(SDL_FINGERDOWN, 0.2f, 0.2f, 2);
+             finger(SDL_FINGERMOTION, 0.6f, 0.25f);
+             finger(SDL_FINGERUP, 0.2f, 0.2f, 2);
+             finger(SDL_FINGERUP, 0.6f, 0.25f);
+         },
+         {{PointerKind::Press, 160, 100}, {PointerKind::Move, 200, 50}, {PointerKind::Release, 200, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropPointerEvents();
+        c.push();
+        HostTakeEvents();
+        std::vector<PointerEvent> got;
+        for (PointerEvent e; ReadPointer(e);) got.push_back(e);
+        ASSERT_EQ(c.events.size(), got.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(c.events[i].kind, got[i].kind) << i;
+            EXPECT_EQ(c.events[i].x, got[i].x) << i;
+            EXPECT_EQ(c.events[i].y, got[i].y) << i;
+        }
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&e);
+    HostTakeEvents();
+    EXPECT_TRUE(WindowHidden());
+    EXPECT_TRUE(TakeWindowHidden());
+    EXPECT_FALSE(TakeWindowHidden()) << "told once";
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&e);
+    HostTakeEvents();
+    EXPECT_FALSE(WindowHidden());
+}
+
+// The last screen ends on a click of the left button or a lifted finger, as
+// on a key; the right button and the mouse events SDL makes of a touch do
+// not end it.  A quit queued behind tells which event ended it.
+TEST_F(RealWindow, TheLastScreenEndsOnAClickOrATap) {
+    auto up = [](Uint32 type, Uint8 button, Uint32 device) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_FINGERUP) e.tfinger.fingerId = 1;
+        else e.button = SDL_MouseButtonEvent{type, 0, 0, device, button, 0, 1, 0, 10, 10};
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> push;
+        bool ended;   // by the events before the quit
+    } cases[] = {
+        {"a left click", [&] { up(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0); }, true},
+        {"a finger", [&] { up(SDL_FINGERUP, 0, 0); }, true},
+        {"the right button, a touch's mouse event",
+         [&] { up(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0); up(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        c.push();
+        PushQuit();
+        HostHoldLastScreen();
+        SDL_PumpEvents();
+        EXPECT_EQ(c.ended ? 1 : 0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT)) << "the quit is left";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
 }
 
 // The keyboard's buffer holds sixteen keys typed ahead; the rest are lost.

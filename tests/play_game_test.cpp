@@ -72,7 +72,7 @@ TEST_F(GameTest, AFreePlayGameFromTheMenuToTheExitScreen) {
     Type("letter");
     Type("TREE");
     Type("TEL");                        // a bag word
-    ScriptWaitSecs(30);
+    ScriptWaitSecs(31);
     Type("RELET");                      // the last board word
     ScriptCall([] {
         SaveScreenPng(ShotPath("game_complete.png"));

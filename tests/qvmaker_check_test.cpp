@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using Files = std::map<std::string, std::vector<std::string>>;
 
 // STONE across with TONE and NOTE down from it and NET across joining them,
-// on a red board under palette 5 (white cells, black letters):
+// in white cells edged in black on a light cyan board under palette 6:
 //   row 3  S T O N E
 //   row 4    O   O
 //   row 5    N E T
@@ -34,7 +34,7 @@ Files ValidSet() {
         {"ALLCOL.DAT", {"COL"}},
         {"COL.qvc", {"Test Set|Quorvel Team|STAR", "PA|first|Hello[There"}},
         {"PA.QVP",
-         {"20|STONES|N|N|5|N", "0020331353", "info", "info", "STONE|3,2|KHC", "TONE|3,3|PVC", "NOTE|3,5|XVC",
+         {"18|STONES|N|N|5|N", "0010331364", "info", "info", "STONE|3,2|KHC", "TONE|3,3|PVC", "NOTE|3,5|XVC",
           "NET|5,3|PHC", "NOTES|0,0|OC", "ONE|0,0|OC", "TEN|0,0|OC", "SON|0,0|OU"}},
     };
 }
@@ -118,37 +118,46 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
          "has 11 characters; the play screen's side panel shows 10"},
         {"missing picture", setLine("PA.QVP", 1, "20|STONES|HILLS|N|5|N"), "PA.QVP", 1, "no picture file PICDATA\\HILLS.pic"},
         {"missing pattern", setLine("PA.QVP", 1, "20|STONES|N|N|5|BRICK"), "PA.QVP", 1, "no picture file patdata\\BRICK.cgf"},
-        {"key cells the colour of the board", setLine("PA.QVP", 2, "0020231353"), "PA.QVP", 2,
-         "hidden cell of STONE at row 3, column 2 does not stand out"},
-        {"key cells flooded by the hub paint on a bare board", setLine("PA.QVP", 2, "0020231253"), "PA.QVP", 2,
-         "hidden cell of STONE at row 3, column 2 does not stand out from the board behind it (0%"},
-        {"key cells of one brightness with the board", setLine("PA.QVP", 2, "0730131353"), "PA.QVP", 2,
-         "hidden cell of STONE at row 3, column 2 does not stand out from the board behind it (0% of the pixels around "
-         "it stand at 3 to 1"},
-        {"key cells black: their mark cannot be seen", setLine("PA.QVP", 2, "0010031353"), "PA.QVP", 2,
-         "the mark of the hidden cells of STONE (colour 0) cannot be seen on them"},
-        {"mark lost to protanopia", setLine("PA.QVP", 2, "0830121363"), "PA.QVP", 2,
-         "the mark of the hidden cells of TONE (colour 0) cannot be seen on them under protanopia"},
-        {"background the colour of colour 3", setLine("PA.QVP", 2, "0720331353"), "PA.QVP", 2,
-         "the circle and rack letters and revealed K and X words (colour 0 on colour 3) stand 1.00 to 1"},
-        {"letters dark grey on brown", setLine("PA.QVP", 2, "0620331353"), "PA.QVP", 2,
-         "(colour 0 on colour 3) stand 2.2"},
-        {"background the colour of colour 2", setLine("PA.QVP", 2, "1220331363"), "PA.QVP", 2,
-         "the background (colour 0) looks the same as colour 2"},
-        {"P letters cyan on red", setLine("PA.QVP", 2, "0020311353"), "PA.QVP", 2,
-         "the letters of revealed P words (colour 2 on colour 1) stand"},
-        {"board colour 0: the gauges vanish", setLine("PA.QVP", 2, "0000331353"), "PA.QVP", 2,
-         "the side panel's board and bag gauges (colour 0) vanish on the side panel (colour 0)"},
-        {"board colour 0: the pause icons vanish", setLine("PA.QVP", 2, "0000331353"), "PA.QVP", 2,
-         "the pause screen's icons, put on the board colour (colour 0), vanish"},
-        {"frame colour 0: the panel frame vanishes", setLine("PA.QVP", 2, "0020301353"), "PA.QVP", 2,
-         "the side panel's frame and clock gauge (colour 0) vanish"},
-        {"frame colour 0: the legend outline vanishes", setLine("PA.QVP", 2, "0020301353"), "PA.QVP", 2,
-         "the key legend's outline (colour 0) vanish"},
-        {"frame colour 0: the pause and bag frames vanish", setLine("PA.QVP", 2, "0020301353"), "PA.QVP", 2,
-         "of the bag viewer and of the outcome screens (colour 0) vanish"},
+        {"key cells the colour of the board", setLine("PA.QVP", 2, "0030331360"), "PA.QVP", 2,
+         "hidden cell of STONE at row 3, column 2 does not stand out from what lies around it (1.00 to 1; 3 to 1 needed)"},
+        {"key cells flooded by the hub paint on a bare board", setLine("PA.QVP", 2, "0010231260"), "PA.QVP", 2,
+         "hidden cell of STONE at row 3, column 2 does not stand out from what lies around it (1.00 to 1"},
+        {"white cells on light red, under 3 to 1 for the green-blind", setLine("PA.QVP", 2, "0010231260"), "PA.QVP", 2,
+         "hidden cell of TONE at row 3, column 3 does not stand out from what lies around it (2.67 to 1 under "
+         "deuteranopia"},
+        {"key cells of one brightness with the board", setLine("PA.QVP", 2, "0010331360"), "PA.QVP", 2,
+         "hidden cell of STONE at row 3, column 2 does not stand out from what lies around it (1.23 to 1"},
+        {"key cells black: their mark cannot be seen", setLine("PA.QVP", 2, "0010031364"), "PA.QVP", 2,
+         "the mark of the hidden cells of STONE (colour 0) stands 1.00 to 1 on them"},
+        {"background the colour of colour 3", setLine("PA.QVP", 2, "1510331364"), "PA.QVP", 2,
+         "the circle and rack letters, revealed K and X words and the small texts (colours 0 and 3) stand 1.00 to 1"},
+        {"letters dark grey on brown", setLine("PA.QVP", 2, "0610331354"), "PA.QVP", 2, "(colours 0 and 3) stand 2.03 to 1 under deuteranopia"},
+        {"title the colour of the background", setLine("PA.QVP", 2, "1110331364"), "PA.QVP", 2,
+         "the side panel's title (colour 1 on colour 0) and its letters stand 1.00 to 1"},
+        {"title cyan on dark grey", setLine("PA.QVP", 2, "0810331334"), "PA.QVP", 2,
+         "the side panel's title (colour 1 on colour 0) and its letters stand 2.41 to 1 under deuteranopia"},
+        {"title light cyan on cyan, under 3 to 1 for the blue-blind", setLine("PA.QVP", 2, "0310331364"), "PA.QVP", 2,
+         "the side panel's title (colour 1 on colour 0) and its letters stand 2.15 to 1 under tritanopia"},
+        {"P letters light red on light cyan", setLine("PA.QVP", 2, "0010311364"), "PA.QVP", 2,
+         "the letters of revealed P words (colour 2 on colour 1) stand 2.02 to 1 under deuteranopia"},
+        {"board colour 0: the gauges vanish", setLine("PA.QVP", 2, "0000331364"), "PA.QVP", 2,
+         "the side panel's board and bag gauges (colour 0) stand 1.00 to 1 on the side panel (colour 0"},
+        {"board gauges red on dark grey", setLine("PA.QVP", 2, "0820331314"), "PA.QVP", 2,
+         "the side panel's board and bag gauges (colour 2) stand 1.04 to 1 on the side panel"},
+        {"board colour 0: the pause icons vanish", setLine("PA.QVP", 2, "0000331364"), "PA.QVP", 2,
+         "the pause screen's icons, put on the board colour (colour 0), stand 1.00 to 1"},
+        {"board colour 2: the pause icons light red on blue", setLine("PA.QVP", 2, "0820331314"), "PA.QVP", 2,
+         "the pause screen's icons, put on the board colour (colour 2), stand 2.25 to 1 under protanopia"},
+        {"frame colour 0: the panel frame vanishes", setLine("PA.QVP", 2, "0010301364"), "PA.QVP", 2,
+         "the side panel's frame, clock gauge and invalid-word gauge (colour 0) stand 1.00 to 1"},
+        {"frame colour 0: the legend outline vanishes", setLine("PA.QVP", 2, "0010301364"), "PA.QVP", 2,
+         "the key legend's outline (colour 0) stand 1.00 to 1"},
+        {"frame colour 0: the pause and bag frames vanish", setLine("PA.QVP", 2, "0010301364"), "PA.QVP", 2,
+         "of the bag viewer and of the outcome screens (colour 0) stand 1.00 to 1"},
         {"gauge lost to protanopia", setLine("PA.QVP", 2, "0101231343"), "PA.QVP", 2,
-         "the used part of the invalid-word gauge (colour 1) vanish under protanopia"},
+         "the used part of the invalid-word gauge (colour 1) stand 1.11 to 1 under protanopia"},
+        {"icons grey on light grey", setLine("PA.QVP", 2, "0710331364"), "PA.QVP", 2,
+         "the side panel's icons stand 2.32 to 1 on the panel"},
         {"file ends early", [](Files& f) { f["PA.QVP"].resize(3); }, "PA.QVP", 4, "ends before"},
         {"unknown letter", setLine("PA.QVP", 6, "TONE|3,3|PVZC"), "PA.QVP", 6, "\"Z\", which means nothing"},
         {"kind letter not first", setLine("PA.QVP", 6, "TONE|3,3|VPC"), "PA.QVP", 6, "must start with its kind"},
@@ -158,7 +167,8 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
         {"two key words", setLine("PA.QVP", 8, "NET|5,3|KHC"), "PA.QVP", 0, "2 key words"},
         {"no key word", setLine("PA.QVP", 5, "STONE|3,2|PHC"), "PA.QVP", 0, "0 key words"},
         {"key of three letters", [](Files& f) { f["PA.QVP"] = {"1|T|N|N|N|N", "0101231343", "", "", "TEN|1,1|KHC"}; },
-         "PA.QVP", 5, "not 4 to 7 letters"},
+         "PA.QVP", 5, "TEN has 3 letters; the game refuses a key word outside 4 to 7 letters"},
+        {"key of eight letters", setLine("PA.QVP", 5, "STONEMEN|3,2|KHC"), "PA.QVP", 5, "STONEMEN has 8 letters"},
         {"word not of the key's letters", addLine("PA.QVP", "TOTS|0,0|OC"), "PA.QVP", 13, "not made of the key"},
         {"word of two letters", addLine("PA.QVP", "ON|0,0|OC"), "PA.QVP", 13, "shorter than 3"},
         {"word listed twice", addLine("PA.QVP", "ONE|0,0|OU"), "PA.QVP", 13, "listed twice (first on line 10)"},
@@ -219,20 +229,44 @@ TEST(QvmakerCheck, BrokenFixturesAreReportedAtTheirFileAndLine) {
          "PB.QVP", 0, "40% or more of its board words are those of PA"},
         {"key that is another collection key and a letter",
          [](Files& f) {
-             f["PB.QVP"] = {"20|STONED|N|N|5|N", "0020331353", "", "", "STONED|3,2|KHC", "TONE|3,3|PVC",
+             f["PB.QVP"] = {"20|STONED|N|N|5|N", "0010331364", "", "", "STONED|3,2|KHC", "TONE|3,3|PVC",
                             "NOTE|3,5|XVC", "NET|5,3|PHC"};
              f["ALLPUZ.DAT"].push_back("PB");
              f["COL.qvc"].push_back("PB|second|");
          },
          "PB.QVP", 0, "the key word STONED and the key word STONE of PA differ only by a letter or two"},
         {"difficulty falling within a collection", twoCollections(10, "", false), "COL.qvc", 3,
-         "the difficulty falls from 20 (PA) to 10 (PB)"},
+         "the difficulty falls from 18 (PA) to 10 (PB)"},
         {"a collection after the menu's ramp has passed it", twoCollections(10, "", true), "COL2.qvc", 2,
-         "in menu order the collections do not continue one ramp: this one runs 10 to 10 after COL's 20 to 20"},
+         "in menu order the collections do not continue one ramp: this one runs 10 to 10 after COL's 18 to 18"},
         {"longer key words that are not", twoCollections(30, "Longer key words ahead.", true), "COL2.qvc", 2,
          "speaks of longer key words, but they are 5.00 letters on average against 5.00"},
         {"the hardest puzzles that are not", twoCollections(10, "The hardest puzzles of all.", true), "COL2.qvc", 2,
-         "speaks of the hardest puzzles, but COL goes up to 20 and this one to 10"},
+         "speaks of the hardest puzzles, but COL goes up to 18 and this one to 10"},
+        {"a difficulty that leaps up the ladder", twoCollections(50, "", false), "COL.qvc", 3,
+         "the difficulty jumps from 18 (PA) to 50 (PB), 22 rungs of the difficulty ladder (at most 4)"},
+        {"a clock that goes unsaid along the menu",
+         [=](Files& f) {
+             f["PA.QVP"][0] = "18|STONES|N|600|5|N";
+             twoCollections(18, "", true)(f);
+         },
+         "COL2.qvc", 2, "PB has no time limit, though the clock came with PA in menu order and no message says it goes"},
+        {"a smaller board across the seam",
+         [=](Files& f) {
+             twoCollections(18, "", true)(f);
+             f["PB.QVP"].erase(f["PB.QVP"].begin() + 7);
+         },
+         "COL2.qvc", 2, "its first board holds 3 words, fewer than the 4 of the last board of COL"},
+        {"tighter limits that are the same",
+         [=](Files& f) {
+             twoCollections(18, "Limits are tighter now.", true)(f);
+             f["PB.QVP"][0] = "18|STONES|N|600|5|N";
+         },
+         "COL2.qvc", 2, "the message speaks of tighter limits, but they allow 5.0 invalid words"},
+        {"the repeated-letter lesson on a key without one",
+         setLine("COL.qvc", 2, "PA|first|Use a letter as often as[the key word holds it."), "COL.qvc", 2,
+         "the message teaches that a letter counts as often as the key word holds it, but the key word STONE of PA "
+         "repeats no letter"},
         {"a few invalid words that are nine", [](Files& f) {
              f["PA.QVP"][0] = "20|STONES|N|N|9|N";
              f["COL.qvc"][1] = "PA|first|Only a few invalid words here.";
@@ -307,7 +341,7 @@ TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
     MarkWords(index, lists);
     // After PA in its collection, PB of mostly rarer board words.
     Files two = ValidSet();
-    two["PB.QVP"] = {"20|STARES|N|N|N|N", "0020331353", "", "", "STARE|3,2|KHC", "TARE|3,3|PVC", "RATE|3,5|XVC",
+    two["PB.QVP"] = {"20|STARES|N|N|N|N", "0010331364", "", "", "STARE|3,2|KHC", "TARE|3,3|PVC", "RATE|3,5|XVC",
                      "RAT|5,3|PHC"};
     two["ALLPUZ.DAT"].push_back("PB");
     two["COL.qvc"].push_back("PB|second|");
@@ -321,7 +355,10 @@ TEST(QvmakerCheck, WordsAPlayerTypesAndWordsAnEditorStrikes) {
                              "PA.QVP:7: board word NOTE is not the American spelling",
                              "PA.QVP:5: key word STONE is on the sensitive-keys list",
                              "PA.QVP:8: board word NET is on the never-on-board list",
-                             "COL.qvc:3: the share of board words from SCOWL size 35 jumps from 0% to 75% (PA to PB)"}) {
+                             "COL.qvc:3: the share of board words from SCOWL size 35 jumps from 0% to 75% (PA to PB)",
+                             "PB.QVP:1: difficulty 20 is not the rating of the puzzle's key, board and limits (19)",
+                             "PB.QVP:5: board word STARE (SCOWL size 35) may be left alone: fewer than half its letters "
+                             "are shown by crossing words of SCOWL 20 or below"}) {
         bool found = false;
         for (const auto& p : problems) found = found || FormatProblem(p).find(what) != std::string::npos;
         EXPECT_TRUE(found) << what << ": got\n" << Describe(problems);

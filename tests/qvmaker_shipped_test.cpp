@@ -182,7 +182,9 @@ TEST(ShippedPuzzles, ShowEveryFeatureOfTheScreens) {
     EXPECT_EQ(racks, (std::set<int>{1, 2}));
     EXPECT_EQ(styles, (std::set<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(borders, (std::set<int>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(accents, (std::set<int>{1, 2, 3}));
+    // Accent colour 2 draws the pause screen's key caps light red on blue,
+    // under 3 to 1 for the red-blind, so no puzzle takes it.
+    EXPECT_EQ(accents, (std::set<int>{1, 3}));
     EXPECT_EQ(patterns, (std::set<std::string>{"BRICK", "WEAVE", "DOTS", "WAVES", "DIAMOND", "CHECK"}));
     EXPECT_EQ(pictures, (std::set<std::string>{"HILLS", "SEA", "CITY", "FOREST"}));
     EXPECT_EQ(kinds, (std::set<std::string>{"K", "P", "X", "O"}));
@@ -403,6 +405,22 @@ TEST(QvmakerCommand, HelpUnknownOptionsAndReports) {
     fs::remove_all(pack.parent_path());
 }
 
+// The figures docs/puzzles.md gives for the shipped set are what the
+// checker prints, word for word.
+TEST(ShippedPuzzles, TheDocumentedFiguresAreTheCheckers) {
+    if (!Words().ok) GTEST_SKIP() << "SCOWL word lists not installed";
+    std::string out, err;
+    std::string lists = std::string(" --scowl ") + kScowl + " --never-accepted " + (kMaker / "never_accepted.txt").string() +
+                        " --never-on-board " + (kMaker / "never_on_board.txt").string() + " --sensitive-keys " +
+                        (kMaker / "sensitive_keys.txt").string();
+    ASSERT_EQ(RunMaker("check --game " + std::string(QV_GAME_DIR) + lists + " " + kData.string(), &out, &err), 0) << out;
+    size_t at = out.find("qvmaker: 512 puzzles:");
+    ASSERT_NE(at, std::string::npos) << out;
+    std::string figures = out.substr(at, out.find('\n', at) - at);
+    std::string doc = ReadAll(fs::path(QV_SOURCE_DIR) / "docs" / "puzzles.md");
+    EXPECT_NE(doc.find("    " + figures + "\n"), std::string::npos) << "docs/puzzles.md should show\n    " << figures;
+}
+
 TEST(QvmakerWords, SubWordsUseEachLetterAsOftenAsTheKeyHasIt) {
     WordIndex index;
     for (const char* w : {"STONE", "NOTES", "TONE", "NOTE", "ONE", "SET", "TOTS", "TOSS", "TEEN", "STONES", "ON"})
@@ -502,6 +520,15 @@ TEST(QvmakerRules, DifficultyWordsMessagesAndNearDuplicates) {
     }
     for (double raw = 0; raw <= 1.0; raw += 0.01) EXPECT_TRUE(DifficultyAgrees(DifficultyFromRaw(raw))) << raw;
     EXPECT_LT(DifficultyFromRaw(0.29), DifficultyFromRaw(0.31));
+    // The ladder of those numbers, evenly climbed: 24 and 35 are one rung apart.
+    EXPECT_EQ(DifficultyLadder().size(), 87u);
+    EXPECT_EQ(LadderRung(35), LadderRung(24) + 1);
+    EXPECT_EQ(LadderRung(30), -1);
+    for (int rung = 0; rung < 87; ++rung) EXPECT_EQ(LadderRung(DifficultyFromRaw(rung / 86.0)), rung) << rung;
+    EXPECT_TRUE(ReadMessageClaims("Each letter can be used only as[often as the key word holds it.").repeatLesson);
+    EXPECT_TRUE(ReadMessageClaims("The crown collection.[Long key words, tight clocks.").longerKeys);
+    EXPECT_TRUE(RepeatsALetter("LETTER") && RepeatsALetter("ABBA"));
+    EXPECT_FALSE(RepeatsALetter("RATE"));
 
     struct Claim {
         const char* message;

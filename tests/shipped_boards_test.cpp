@@ -1,9 +1,10 @@
 // Every shipped puzzle as the play screen draws it, with the game's own code,
-// seen in normal vision and in the three simulated dichromacies: after the
-// set-up and the first shuffle each hidden cell stands out from the pixels
-// around it and shows its mark, each circle letter can be read at 3 to 1,
-// no colour hides in the background, the side panel's frame and gauges
-// show, and once typed each board word can be read on the board.
+// judged on its pixels by the contrast ratio in normal vision and in the
+// three simulated dichromacies, 3 to 1 or more everywhere: after the set-up
+// and the first shuffle each hidden cell against every pixel around it and
+// its mark on it, each circle letter, the side panel's title, frame, gauges
+// and icons, the key legend's outline and key caps; and once typed each
+// board word on the board.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -44,15 +45,31 @@ uint32_t Shown(int x, int y) { return ShownRgb(gScreen.pixels[y][x]); }
 
 // Whether an 8x12 letter image put at (x, y) can be read: the pixels of the
 // letter's strokes all show one colour, the others another, and the two
-// differ.  The image itself tells which pixels are strokes.
+// stand at 3 to 1 in every vision.  The image itself tells which pixels are
+// strokes.
 bool LetterReadable(int x, int y, const ImageBlock& image) {
     std::set<uint32_t> stroke, ground;
     for (int dy = 0; dy < BlockHeight(image); ++dy)
         for (int dx = 0; dx < BlockWidth(image); ++dx)
             (BlockPixel(image, dx, dy) == 3 ? stroke : ground).insert(Shown(x + dx, y + dy));
-    return stroke.size() == 1 && ground.size() == 1 &&
-           ContrastRatio(*stroke.begin(), *ground.begin()) >= kLetterContrast &&
-           ApartForAll(*stroke.begin(), *ground.begin());
+    return stroke.size() == 1 && ground.size() == 1 && Legible(*stroke.begin(), *ground.begin());
+}
+
+// The lowest contrast, in any vision, of an icon put at (x, y) between the
+// pixels of its colour-3 outline and the pixels beside them that the icon
+// leaves in colour 0 or that lie around it.
+double IconOnScreen(int x, int y, const ImageBlock& icon) {
+    int w = BlockWidth(icon), h = BlockHeight(icon);
+    auto source = [&](int dx, int dy) { return dx < 0 || dy < 0 || dx >= w || dy >= h ? 0 : BlockPixel(icon, dx, dy) & 3; };
+    double worst = 21;
+    for (int dy = 0; dy < h; ++dy)
+        for (int dx = 0; dx < w; ++dx) {
+            if (source(dx, dy) != 3) continue;
+            for (auto [ox, oy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (source(dx + ox, dy + oy) == 0)
+                    worst = std::min(worst, WorstContrast(Shown(x + dx, y + dy), Shown(x + dx + ox, y + dy + oy)));
+        }
+    return worst;
 }
 
 // The hidden board just after set-up and the first shuffle.
@@ -68,21 +85,44 @@ void CheckHiddenBoard(const std::string& name, std::vector<std::string>& faults)
         uint32_t fill = Shown(c.x, c.y);
         bool standsOut = true;
         for (int v = 0; v < kVisions; ++v)
-            standsOut = standsOut && ShareStandingApart(c.x, c.y, fill, v, Shown, inCell) >= kStandOutShare;
-        bool marked = ApartForAll(Shown(c.x + 5, c.y + 6), fill);
+            standsOut = standsOut && RingContrast(c.x, c.y, fill, v, Shown, inCell) >= kLeastContrast;
+        bool marked = Legible(Shown(c.x + 5, c.y + 6), fill);
         if (!standsOut || !marked) {
             faults.push_back(name + ": hidden " + gPuzzle.Words[c.word] + (standsOut ? " shows no mark" : " does not stand out"));
             reported.insert(c.word);
         }
     }
-    // The key-help labels and every panel text are drawn in colours 1 to 3
-    // on colour 0.
-    for (int c = 1; c <= 3; ++c)
-        if (!ApartForAll(ShownRgb(0), ShownRgb(c))) faults.push_back(name + ": colour " + std::to_string(c) + " looks like colour 0");
-    // The side panel's frame (x 259, between two icons) and the board
-    // gauge's outline (y 59) against the panel inside them.
-    if (!ApartForAll(Shown(259, 26), Shown(262, 26))) faults.push_back(name + ": the side panel's frame vanishes");
-    if (!ApartForAll(Shown(295, 59), Shown(295, 57))) faults.push_back(name + ": the board gauge vanishes");
+    // The parts of the side panel and the key help, each against the
+    // pixels beside it: the frame (x 259, between two icons), the title
+    // (colour 1, centred on row 3), the board gauge's outline (y 59), the
+    // bag gauge's (y 76), the clock gauge (y 29) and the invalid-word gauge
+    // (y 44) when the puzzle has them, the key legend's outline (x 149) and
+    // the ESC key cap's plate.
+    struct Part {
+        const char* what;
+        int x, y, nx, ny;
+        bool shown;
+    };
+    const PuzzleRecord& p = gPuzzle;
+    int titleX = 261;
+    while (titleX < 318 && gScreen.pixels[3][titleX] == 0) ++titleX;
+    const Part parts[] = {
+        {"the side panel's frame", 259, 26, 262, 26, true},
+        {"the side panel's title", titleX, 3, titleX, 2, titleX < 318},
+        {"the board gauge", 295, 59, 295, 57, true},
+        {"the bag gauge", 295, 76, 295, 74, p.BagWordsTotal > 0},
+        {"the clock gauge", 295, 29, 295, 27, p.TimeLimitText != "N"},
+        {"the invalid-word gauge", 295, 44, 295, 42, p.InvalidLimitText != "N"},
+        {"the key legend's outline", 149, 198, 146, 198, true},
+        {"the ESC key cap", 1, 183, 0, 183, true},
+    };
+    for (const Part& part : parts)
+        if (part.shown && !Legible(Shown(part.x, part.y), Shown(part.nx, part.ny)))
+            faults.push_back(name + ": " + part.what + " stands under 3 to 1");
+    const int icons[][3] = {{7, 260, 27}, {5, 260, 42}, {2, 260, 57}, {3, 260, 74}, {8, 260, 10}};
+    for (const auto& icon : icons)
+        if (IconOnScreen(icon[1], icon[2], gAssets.iconImage[icon[0]]) < kLeastContrast)
+            faults.push_back(name + ": the side panel's icon " + std::to_string(icon[0]) + " stands under 3 to 1");
     const PlayState& s = gPlay;
     for (size_t b = 1; b <= gPuzzle.KeyWord.size(); ++b) {
         int d = s.CirclePerm[b];

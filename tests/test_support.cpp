@@ -10,6 +10,15 @@
 #include <sstream>
 
 #include "machine/file_faults.h"
+#include "machine/headless.h"
+
+// A headless run that ends with scripted steps unused fails the test that ran
+// it: the checks those steps held never ran.
+void FailOnUnusedScriptSteps() {
+    OnUnusedScriptSteps([](const std::string& what) { ADD_FAILURE() << what; });
+}
+
+static const bool kUnusedStepsFail = (FailOnUnusedScriptSteps(), true);
 
 // Every folder made here goes when the test program ends.
 static std::vector<std::string>& MadeDirs() {

@@ -16,6 +16,10 @@ struct ScopedEnv {
     std::string before;
 };
 
+// A headless run that ends with scripted steps unused fails the test (the
+// tests start so; a test that watches the report itself puts this back).
+void FailOnUnusedScriptSteps();
+
 // A new empty folder under the test temp dir; removed at the end of the run.
 std::string MakeTempGameDir();
 void WriteHostFile(const std::string& path, const std::string& bytes);

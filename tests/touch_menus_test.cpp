@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "state/collection_state.h"
 #include "state/game_state.h"
+#include "state/library_tables.h"
 #include "state/puzzle_record.h"
 #include "state/settings.h"
 #include "tests/small_text_reader.h"
@@ -88,6 +89,35 @@ TEST_F(TouchMenus, MenuItemsAndSettingsByTap) {
     EXPECT_EQ(0, Run());
     settings.replace(3, 3, " 0 ");
     EXPECT_EQ(settings, ReadHostFile(dir + "/QUORVEL.CFG")) << "sound flipped, nothing else";
+}
+
+// The tap that cuts the start-up screen short is used up there, as the key
+// that does so is: it chooses nothing on the menu that follows.
+TEST_F(TouchMenus, TheTapThatEndsTheStartUpScreenIsNotAMenuChoice) {
+    Start(true);
+    ScriptWaitSecs(0.5);
+    TapCell(13, 14);   // where "Free Play a Single Puzzle" will be
+    ScriptWaitUntil([] { return gMenuEntered == 1; });
+    ScriptWaitPolls(20);
+    ScriptCall([] { EXPECT_NE(std::string::npos, GridRow(7).find("Main Menu")); });
+    EXPECT_EQ(kScriptEnded, Run());
+}
+
+// A tap on a collection's card opens that collection; a tap where no card
+// stands opens nothing.
+TEST_F(TouchMenus, ACollectionCardTappedIsTheOneOpened) {
+    Start(true);
+    ScriptWaitUntil([] { return gMenuEntered == 1; });
+    TapCell(10, 14);              // "Play a Puzzle Collection"
+    ScriptWaitPolls(10);
+    ScriptCall([] { ASSERT_EQ(1, gLibrary.CollectionCount) << "the fixture's one collection"; });
+    ScriptTap(114 + 30, 58 + 30);   // the second card's place
+    ScriptWaitPolls(10);
+    ScriptCall([] { EXPECT_TRUE(gCollection.CollectionName.empty()); });
+    ScriptTap(18 + 30, 58 + 30);    // the first card
+    ScriptWaitUntil([] { return !gCollection.CollectionName.empty(); });
+    Run();
+    EXPECT_EQ(gLibrary.CollectionFiles[1], gCollection.CollectionName);
 }
 
 // A tap on a free play card plays the puzzle the arrows and Enter would.

@@ -3,9 +3,12 @@
 # COMMAND, e.g. "taskset -c 0", which must exec it so that $xvfb is the
 # server), sets xvfb and DISPLAY, and calls fail when it does not start.
 # Needs $work; its log goes to $xvfb_log (default $work/xvfb.log).
+# -noreset: a server resets when its last client leaves, and a game started
+# in that moment is refused ("no display available"); a test that starts the
+# game more than once would then fail now and then on a busy machine.
 start_xvfb() {
   exec 3>"$work/display"
-  "$@" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"${xvfb_log:-$work/xvfb.log}" 2>&1 &
+  "$@" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"${xvfb_log:-$work/xvfb.log}" 2>&1 &
   xvfb=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done

@@ -30,7 +30,7 @@ printf '.\r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n' > "$work/QUORVEL.CFG"
 
 # Our own X server on a display number it picks itself (-displayfd): never
 # one that another server holds.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; kill -0 "$xvfb" 2>/dev/null || break; sleep 0.05; done
 if ! [ -s "$work/display" ]; then

@@ -209,7 +209,8 @@
   host.pendingKeys = () => keys.length + pointers.length;
 
   // The program waits here: a key ends the wait at once.  A wait of 0 only
-  // hands over to the page for a moment, to show the canvas and take keys.
+  // hands over to the page for a moment, to show the canvas and take keys;
+  // a negative one lasts until a key.
   const channel = new MessageChannel();
   const handOvers = [];
   channel.port1.onmessage = () => handOvers.shift()();
@@ -222,7 +223,7 @@
   }
 
   host.wait = function (ms) {
-    if (ms <= 0) {
+    if (ms === 0) {
       return new Promise((resolve) => {
         handOvers.push(() => {
           notePeak();
@@ -232,18 +233,18 @@
       });
     }
     if (keys.length || pointers.length) return Promise.resolve();
-    // A wait longer than a frame: the program has taken every event and
+    // A wait longer than a frame (or with no end): the program has taken every event and
     // shown what they changed (a changed screen waits a frame at most), so
     // an event that changed nothing waits for no frame.
-    if (ms > 20) unanswered = null;
+    if (ms < 0 || ms > 20) unanswered = null;
     return new Promise((resolve) => {
-      const timer = setTimeout(() => {
+      const timer = ms < 0 ? null : setTimeout(() => {
         waker = null;
         notePeak();
         resolve();
       }, ms);
       waker = () => {
-        clearTimeout(timer);
+        if (timer !== null) clearTimeout(timer);
         waker = null;
         notePeak();
         resolve();

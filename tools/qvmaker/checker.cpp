@@ -47,6 +47,7 @@ struct PuzzleFacts {
     bool read = false;
     int difficulty = 0, invalidLimit = 0, timeLimit = 0;
     Vocabulary vocabulary;   // with a word index only
+    double pace = 0;         // the time limit against the time model (with a word index, timed puzzles)
     bool rated = false;      // vocabulary known
     bool inCollection = false;
 };
@@ -191,6 +192,9 @@ struct Checker {
             if (c.invalidCount && c.invalidCount != f->invalidLimit)
                 Add(path, n, "the message speaks of " + std::to_string(c.invalidCount) + " invalid words, but " + puzzle +
                                  " allows " + (f->limited ? std::to_string(f->invalidLimit) : std::string("any number")));
+            if (c.repeatLesson && !RepeatsALetter(f->key))
+                Add(path, n, "the message teaches that a letter counts as often as the key word holds it, but the "
+                             "key word " + f->key + " of " + puzzle + " repeats no letter");
             if (c.puzzles && c.puzzles != entries)
                 Add(path, n, "the message speaks of " + std::to_string(c.puzzles) + " puzzles, but the collection has " +
                                  std::to_string(entries));
@@ -435,7 +439,9 @@ struct Checker {
             if (!key) return;
         }
         const std::string& k = key->line.word;
-        if (k.size() < 4 || k.size() > 7) Add(path, key->lineNo, "key word " + k + " is not 4 to 7 letters long");
+        if (k.size() < 4 || k.size() > 7)
+            Add(path, key->lineNo, "key word " + k + " has " + std::to_string(k.size()) +
+                                       " letters; the game refuses a key word outside 4 to 7 letters");
         std::map<std::string, int> seen;
         std::vector<Placement> board;
         std::vector<int> boardLines;
@@ -460,7 +466,7 @@ struct Checker {
         std::vector<BoardProblem> boardProblems = CheckBoard(board);
         for (const auto& p : boardProblems) Add(path, p.word >= 0 ? boardLines[p.word] : 0, p.what);
         ++figures.puzzles;
-        if (options.words) CheckAcceptedWords(path, k, seen, words.size(), board);
+        if (options.words) CheckAcceptedWords(path, k, seen, words.size(), board, boardLines);
         PuzzleFacts& facts = FactsFor(path);
         facts.key = k;
         facts.read = true;
@@ -486,7 +492,7 @@ struct Checker {
     // the never-accepted ones, and a puzzle with an invalid-word limit has no
     // key that spells one of those; the rarer words while there is room.
     void CheckAcceptedWords(const std::string& path, const std::string& key, const std::map<std::string, int>& seen,
-                            size_t listed, const std::vector<Placement>& board) {
+                            size_t listed, const std::vector<Placement>& board, const std::vector<int>& boardLines) {
         const WordIndex& index = *options.words;
         const PuzzleFacts& facts = FactsFor(path);
         int missing = 0;
@@ -513,13 +519,23 @@ struct Checker {
         figures.missingCommonWords += missing;
         figures.puzzlesMissingCommonWords += missing > 0;
         std::vector<RatedWord> rated;
+        std::vector<int> sizes;
         for (const auto& b : board) {
             auto it = index.byWord.find(b.word);
             int size = it == index.byWord.end() ? kUncommonTop : index.entries[it->second].size;
             figures.boardWordsAbove35 += size > 35;
             rated.push_back({static_cast<int>(b.word.size()), size});
+            sizes.push_back(size);
         }
+        for (int i : RareWordsLeftAlone(board, sizes))
+            Add(path, boardLines[static_cast<size_t>(i)],
+                "board word " + board[static_cast<size_t>(i)].word + " (SCOWL size " + std::to_string(sizes[static_cast<size_t>(i)]) +
+                    ") may be left alone: fewer than half its letters are shown by crossing words of SCOWL 20 or below");
         CheckTimeLimit(path, rated);
+        int rating = RateDifficulty(key.size(), rated, facts.timeLimit, facts.limited ? facts.invalidLimit : 0);
+        if (facts.difficulty != rating)
+            Add(path, 1, "difficulty " + std::to_string(facts.difficulty) + " is not the rating of the puzzle's key, board "
+                         "and limits (" + std::to_string(rating) + ")");
         PuzzleFacts& f = FactsFor(path);
         f.vocabulary = VocabularyOf(rated);
         f.rated = true;
@@ -530,6 +546,7 @@ struct Checker {
         const PuzzleFacts& f = FactsFor(path);
         if (f.timeLimit <= 0) return;
         double model = ModelSeconds(rated);
+        FactsFor(path).pace = f.timeLimit / model;
         if (f.timeLimit + 0.5 < model)
             Add(path, 1, "time limit of " + std::to_string(f.timeLimit) + " s is below the " +
                              std::to_string(static_cast<int>(std::ceil(model))) + " s the time model gives its " +
@@ -585,7 +602,29 @@ struct Checker {
     // changes smoothly from puzzle to puzzle and rises over the collection;
     // in menu order the collections continue one ramp; and what the
     // messages say of the whole collection holds.
+    // Along the menu a clock, once come, stays, unless a message of the
+    // collection says it goes ("no clock", "no limits").
+    void CheckLimitsStay() {
+        std::string clockFrom;   // where the clock came
+        for (const auto& key : collectionOrder) {
+            auto it = collections.find(key);
+            if (it == collections.end()) continue;
+            const CollectionFacts& c = it->second;
+            bool clockTaken = false;
+            for (size_t k = 0; k < c.entries.size(); ++k) {
+                int line = static_cast<int>(k) + 2;
+                for (const auto& [l, claim] : c.claims) clockTaken = clockTaken || (l == line && claim.clock == -1);
+                const PuzzleFacts& f = *c.entries[k];
+                if (!f.timed && !clockFrom.empty() && !clockTaken)
+                    Add(c.path, line, Stem(f) + " has no time limit, though the clock came with " + clockFrom +
+                                          " in menu order and no message says it goes");
+                if (f.timed && clockFrom.empty()) clockFrom = Stem(f);
+            }
+        }
+    }
+
     void CheckRamps() {
+        CheckLimitsStay();
         const CollectionFacts* before = nullptr;
         for (const auto& key : collectionOrder) {
             auto it = collections.find(key);
@@ -607,6 +646,12 @@ struct Checker {
             if (e[k]->difficulty < e[k - 1]->difficulty)
                 Add(c.path, line, "the difficulty falls from " + std::to_string(e[k - 1]->difficulty) + " (" +
                                       Stem(*e[k - 1]) + ") to " + std::to_string(e[k]->difficulty) + " (" + Stem(*e[k]) + ")");
+            int rise = LadderRung(e[k]->difficulty) - LadderRung(e[k - 1]->difficulty);
+            if (LadderRung(e[k]->difficulty) >= 0 && LadderRung(e[k - 1]->difficulty) >= 0 && rise > kLadderRise)
+                Add(c.path, line, "the difficulty jumps from " + std::to_string(e[k - 1]->difficulty) + " (" + Stem(*e[k - 1]) +
+                                      ") to " + std::to_string(e[k]->difficulty) + " (" + Stem(*e[k]) + "), " +
+                                      std::to_string(rise) + " rungs of the difficulty ladder (at most " +
+                                      std::to_string(kLadderRise) + ")");
             if (!e[k]->rated || !e[k - 1]->rated) continue;
             std::string why = VocabularyStep(e[k - 1]->vocabulary, e[k]->vocabulary);
             if (!why.empty()) Add(c.path, line, why + " (" + Stem(*e[k - 1]) + " to " + Stem(*e[k]) + ")");
@@ -637,6 +682,46 @@ struct Checker {
             Add(c.path, 2, "in menu order the collections do not continue one ramp: this one runs " + std::to_string(first) +
                                " to " + std::to_string(last) + " after " + name + "'s " + std::to_string(firstBefore) +
                                " to " + std::to_string(lastBefore));
+        size_t boardBefore = before.entries.back()->board.size(), boardFirst = c.entries.front()->board.size();
+        if (boardFirst < boardBefore)
+            Add(c.path, 2, "its first board holds " + std::to_string(boardFirst) + " words, fewer than the " +
+                               std::to_string(boardBefore) + " of the last board of " + name);
+        double lengthBefore = MeanBoardLength(before), length = MeanBoardLength(c);
+        if (length + kSeamLength + 1e-9 < lengthBefore) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "its board words are %.2f letters long on average, shorter than the %.2f of %s before it",
+                          length, lengthBefore, name.c_str());
+            Add(c.path, 0, text);
+        }
+    }
+
+    // The mean invalid-word limit of the puzzles that have one (99 when none
+    // has), and the mean pace of the timed ones (99 when none is timed).
+    static double MeanOf(const CollectionFacts& c, int PuzzleFacts::*field) {
+        double sum = 0;
+        int n = 0;
+        for (const auto* f : c.entries)
+            if (f->limited) sum += f->*field, ++n;
+        return n ? sum / n : 99;
+    }
+    static double MeanPace(const CollectionFacts& c) {
+        double sum = 0;
+        int n = 0;
+        for (const auto* f : c.entries)
+            if (f->timed && f->pace > 0) sum += f->pace, ++n;
+        return n ? sum / n : 99;
+    }
+
+    // The mean over a collection of each board's mean word length.
+    static double MeanBoardLength(const CollectionFacts& c) {
+        double sum = 0;
+        for (const auto* f : c.entries) {
+            double letters = 0;
+            for (const auto& w : f->board) letters += static_cast<double>(w.size());
+            sum += f->board.empty() ? 0 : letters / static_cast<double>(f->board.size());
+        }
+        return sum / static_cast<double>(c.entries.size());
     }
 
     static double MeanKeyLength(const CollectionFacts& c) {
@@ -654,6 +739,20 @@ struct Checker {
                               "%.2f in the collection before",
                               MeanKeyLength(c), before ? MeanKeyLength(*before) : 0.0);
                 Add(c.path, line, text);
+            }
+            if (claim.tighter && before) {
+                double invalid = MeanOf(c, &PuzzleFacts::invalidLimit), invalidBefore = MeanOf(*before, &PuzzleFacts::invalidLimit);
+                double pace = MeanPace(c), paceBefore = MeanPace(*before);
+                bool paced = pace < 99 && paceBefore < 99;   // known with a word index only
+                if (invalid > invalidBefore - 1 + 1e-9 || (paced && pace > paceBefore - 0.1 + 1e-9)) {
+                    char text[220];
+                    std::snprintf(text, sizeof text,
+                                  "the message speaks of tighter limits, but they allow %.1f invalid words at a pace of "
+                                  "%.2f on average against %.1f and %.2f in the collection before (1 word and 0.1 less "
+                                  "needed)",
+                                  invalid, pace, invalidBefore, paceBefore);
+                    Add(c.path, line, text);
+                }
             }
             if (!claim.hardest) continue;
             for (const auto& [key, other] : collections)

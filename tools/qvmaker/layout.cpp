@@ -244,3 +244,27 @@ std::vector<BoardProblem> CheckBoard(const std::vector<Placement>& words) {
     if (!Connected(g)) problems.push_back({-1, "the board words do not form one connected crossword"});
     return problems;
 }
+
+std::vector<int> RareWordsLeftAlone(const std::vector<Placement>& board, const std::vector<int>& sizes) {
+    auto cellsOf = [](const Placement& p) {
+        std::vector<std::pair<int, int>> cells;
+        for (size_t k = 0; k < p.word.size(); ++k)
+            cells.push_back({p.row + (p.dir == 2 ? static_cast<int>(k) : 0), p.col + (p.dir == 1 ? static_cast<int>(k) : 0)});
+        return cells;
+    };
+    std::vector<int> alone;
+    for (size_t i = 0; i < board.size() && i < sizes.size(); ++i) {
+        if (sizes[i] <= kFamiliarTop) continue;
+        size_t shown = 0;
+        for (const auto& cell : cellsOf(board[i])) {
+            bool crossed = false;
+            for (size_t j = 0; j < board.size() && j < sizes.size() && !crossed; ++j) {
+                if (j == i || sizes[j] > kFamiliarTop || board[j].dir == board[i].dir) continue;
+                for (const auto& other : cellsOf(board[j])) crossed = crossed || other == cell;
+            }
+            shown += crossed;
+        }
+        if (shown * 2 < board[i].word.size()) alone.push_back(static_cast<int>(i));
+    }
+    return alone;
+}

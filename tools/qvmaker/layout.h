@@ -41,3 +41,11 @@ struct BoardProblem {
     std::string what;
 };
 std::vector<BoardProblem> CheckBoard(const std::vector<Placement>& words);
+
+// The rarer board words (SCOWL above size 20, `sizes` giving each word's)
+// that no single word may decide: each must share at least half its letters
+// with crossing familiar words (SCOWL 20 or below), so that when it is the
+// last word left the board already shows half of it.  The indexes of those
+// that do not.
+constexpr int kFamiliarTop = 20;
+std::vector<int> RareWordsLeftAlone(const std::vector<Placement>& board, const std::vector<int>& sizes);

@@ -21,17 +21,6 @@ namespace {
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-// The pace of the most generous time limit: the time model's time and as
-// much again, and a half.
-constexpr double kSlowestPace = 2.5;
-
-int BoardLetters(const MadePuzzle& p) {
-    int letters = 0;
-    for (const auto& w : p.words)
-        if (w.kind != 'O') letters += static_cast<int>(w.word.size());
-    return letters;
-}
-
 }  // namespace
 
 std::vector<RatedWord> RatedBoard(const MadePuzzle& p) {
@@ -42,24 +31,8 @@ std::vector<RatedWord> RatedBoard(const MadePuzzle& p) {
 }
 
 double RawDifficulty(const MadePuzzle& p) {
-    int board = std::max(1, p.boardWords);
-    double key = Clamp01((static_cast<double>(p.key.size()) - 4) / 3);
-    double count = Clamp01((board - 4) / 14.0);
-    double length = Clamp01((static_cast<double>(BoardLetters(p)) / board - 3) / 3);
-    double time = 0, invalid = 0;
-    if (p.timeLimit != "N") {
-        double pace = std::atof(p.timeLimit.c_str()) / ModelSeconds(RatedBoard(p));
-        time = Clamp01((kSlowestPace - pace) / (kSlowestPace - 1));
-    }
-    if (p.invalidLimit != "N") invalid = Clamp01((14 - std::atof(p.invalidLimit.c_str())) / 11);
-    return 0.15 * key + 0.25 * count + 0.15 * length + 0.15 * p.familiarity + 0.18 * time + 0.12 * invalid;
-}
-
-int DifficultyFromRaw(double raw) {
-    raw = Clamp01(raw);
-    if (raw < 0.3) return 1 + static_cast<int>(std::lround(raw / 0.3 * 23));
-    if (raw < 0.7) return 35 + static_cast<int>(std::lround((raw - 0.3) / 0.4 * 30));
-    return 67 + static_cast<int>(std::lround((raw - 0.7) / 0.3 * 31));
+    return RawDifficulty(p.key.size(), RatedBoard(p), p.timeLimit == "N" ? 0 : std::atoi(p.timeLimit.c_str()),
+                         p.invalidLimit == "N" ? 0 : std::atoi(p.invalidLimit.c_str()));
 }
 
 int RateDifficulty(const MadePuzzle& p) { return DifficultyFromRaw(RawDifficulty(p)); }
@@ -159,6 +132,24 @@ bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardReque
     }
     OrderCandidates(index, request, rng, candidates);
     std::vector<Placement> board = LayOutBoard(key, candidates, request.target, rng);
+    // A rarer word that crossing familiar words would leave alone comes off
+    // the board (it stays a bag word), and the board is laid out again.
+    for (int again = 0; again < 4; ++again) {
+        std::vector<int> sizes;
+        for (const auto& p : board) sizes.push_back(index.entries[index.byWord.at(p.word)].size);
+        std::vector<int> alone = RareWordsLeftAlone(board, sizes);
+        if (alone.empty()) break;
+        for (int i : alone) candidates.erase(std::remove(candidates.begin(), candidates.end(), board[static_cast<size_t>(i)].word), candidates.end());
+        board = LayOutBoard(key, candidates, request.target, rng);
+    }
+    {
+        std::vector<int> sizes;
+        for (const auto& p : board) sizes.push_back(index.entries[index.byWord.at(p.word)].size);
+        if (!RareWordsLeftAlone(board, sizes).empty()) {
+            whyNot = "a rarer word of its board would be left alone";
+            return false;
+        }
+    }
     if (board.size() < 4) {
         whyNot = "its board holds only " + std::to_string(board.size()) + " crossing words (4 or more are needed)";
         return false;
@@ -360,8 +351,8 @@ void ChooseLook(MadePuzzle& p, Rng& rng, Art& art) {
                       border);
         StyleSettings settings = ReadStyleLine(style);
         if (attempt < 600 && !LookFaults(settings, picture, pattern, board, art.files).empty()) continue;
-        if (attempt >= 600) {   // a look that always works: light grey cells on a red board, black letters
-            std::snprintf(style, sizeof style, "00%d0%d%d%d%d%d%d", 2, 3, 3, rack, 1, 5, border);
+        if (attempt >= 600) {   // a look that always works: black-edged white and light cyan cells on a white board
+            std::snprintf(style, sizeof style, "00%d0%d%d%d%d%d%d", 3, 1, 3, rack, 1, 6, 4);
             pattern = picture = "N";
         }
         p.style = style;
@@ -407,7 +398,7 @@ int InvalidFor(double raw) { return std::clamp(static_cast<int>(std::lround(14 -
 // The raw difficulty of the menu's first and last collection puzzles, and
 // the bend of the ramp between them: below 1 it climbs faster at first, so
 // that the first collections grow too.
-constexpr double kRampLow = 0.02, kRampHigh = 0.86, kRampBend = 0.75;
+constexpr double kRampLow = 0.02, kRampHigh = 0.78, kRampBend = 0.75;
 
 struct Slot {
     int target = 0, lo = 0, hi = 0;   // difficulty wanted and the window it may fall in
@@ -415,6 +406,7 @@ struct Slot {
     double raw = 0;
     int board = 0;                    // board words wanted (0: as the difficulty asks)
     Limits limits;
+    bool repeatKey = false;           // its message teaches repeated letters: a key that repeats one
 };
 
 // The share of board words from SCOWL size 35 a board of this raw
@@ -441,6 +433,10 @@ size_t KeyLengthFor(double raw, Rng& rng) {
     return 6 + static_cast<size_t>(rng.Below(2));
 }
 
+const char* const kMoreRarer = "its board holds more rarer words than its place";
+const char* const kStrays = "its vocabulary strays from the puzzles before it";
+const char* const kFallsBelow = "its vocabulary falls below the collection's so far";
+
 struct Maker {
     const WordIndex& index;
     const MakeOptions& options;
@@ -457,6 +453,10 @@ struct Maker {
     std::map<std::string, int> givenMade;          // key -> index into made
     std::vector<double> collectionLengths;         // mean board-word lengths of the collection puzzles so far
     std::vector<std::pair<int, int>> collectionSpans;   // first and last difficulty of each collection made
+    int lastBoard = 0;                 // board words of the last collection puzzle made
+    double lastCollectionLength = 0;   // the mean board-word length of the collection before
+    bool clockCame = false, invalidCame = false;   // a limit met along the menu so far
+    double lastInvalid = 0, lastPace = 0;          // the mean limits of the collection before (0: none)
 
     Maker(const WordIndex& i, const MakeOptions& o) : index(i), options(o), rng(SeededRng(o.seed)) {}
 
@@ -543,6 +543,9 @@ struct Maker {
         Vocabulary vocabulary;
         std::vector<double> lengths;   // the mean board-word lengths of the collection so far
         std::vector<double> loads;     // the vocabulary loads of this collection's puzzles so far
+        double lengthFloor = 0;        // the mean board-word length of the collection before, less kSeamLength
+        double lengthSum = 0;          // of this collection's boards so far
+        int placed = 0, total = 0;     // puzzles of this collection made so far, and its size
         // The mean of the last few of them, which the next keeps near.
         double RecentLength() const {
             size_t from = lengths.size() > 4 ? lengths.size() - 4 : 0;
@@ -568,7 +571,7 @@ struct Maker {
             request.target = std::min(most, request.target + 1);
             return "too easy for its place (difficulty " + std::to_string(p.difficulty) + ")";
         }
-        if (p.difficulty > slot.hi) {
+        if (p.difficulty > slot.hi || (prev.any && LadderRung(p.difficulty) - LadderRung(prev.difficulty) > kLadderRise)) {
             request.target = std::max(minBoard, request.target - 1);
             return "too hard for its place (difficulty " + std::to_string(p.difficulty) + ")";
         }
@@ -581,23 +584,38 @@ struct Maker {
     std::string Unfit(const MadePuzzle& p, const Slot& slot, const Previous& prev) const {
         if (p.spellsBlocked && slot.limits.invalid > 0)
             return "it spells a never-accepted word, and its place has an invalid-word limit";
+        if (slot.repeatKey && !RepeatsALetter(p.key)) return "its place's message speaks of a repeated letter";
+        std::vector<Placement> placed;
+        std::vector<int> sizes;
+        for (const auto& w : p.words)
+            if (w.kind != 'O') {
+                placed.push_back({w.word, w.row, w.col, w.dir});
+                sizes.push_back(w.size);
+            }
+        if (!RareWordsLeftAlone(placed, sizes).empty()) return "a rarer word of its board would be left alone";
         Vocabulary v = VocabularyOf(RatedBoard(p));
         double n = std::max(1, p.boardWords);
-        if (v.rareShare * n > (RareShareFor(slot.raw) + kShareBand) * n + 1) return "its board holds more rarer words than its place";
+        if (v.rareShare * n > (RareShareFor(slot.raw) + kShareBand) * n + 1) return kMoreRarer;
         if (prev.any) {
             std::string step = VocabularyStep(prev.vocabulary, v);
             if (!step.empty()) return step;
         }
         // Rises kept small too and lengths near the recent ones (of the
         // collection before, for a first puzzle), so that the next can follow.
+        // The collection's mean length reaches the floor by its last puzzle.
+        if (prev.lengthFloor > 0 && prev.total > 0) {
+            double mean = (prev.lengthSum + v.meanLength) / (prev.placed + 1);
+            double slack = 0.1 + 0.9 * (prev.total - prev.placed - 1) / prev.total;
+            if (mean < prev.lengthFloor - slack - 1e-9) return "its words are shorter than the collection before's";
+        }
         if ((prev.any && v.rareShare > prev.vocabulary.rareShare + kMakerRise) ||
-            (!prev.lengths.empty() && std::abs(v.meanLength - prev.RecentLength()) > 0.22))
-            return "its vocabulary strays from the puzzles before it";
+            (!prev.lengths.empty() && std::abs(v.meanLength - prev.RecentLength()) > 0.4))
+            return kStrays;
         if (prev.loads.size() >= 2) {
             double sum = 0;
             for (double l : prev.loads) sum += l;
             if (VocabularyLoad(v) < sum / static_cast<double>(prev.loads.size()) - 0.06)
-                return "its vocabulary falls below the collection's so far";
+                return kFallsBelow;
         }
         return Clash(p);
     }
@@ -611,12 +629,16 @@ struct Maker {
                                            prev.vocabulary.rareShare + kShareRise / 2);
         if (slot.board) request.target = slot.board;
         request.target = std::max(request.target, prev.board);
-        // The board may grow by two words over its plan, never shrink under the one before.
-        int most = slot.board ? std::max(prev.board, slot.board) + 2 : 19;
+        // The board may grow by a word over its plan, never shrink under the one before.
+        int most = slot.board ? std::max(prev.board, slot.board) + 1 : 19;
         hard = false;
         if (usedLetters.count(SortedLetters(key))) {
             why = "its letters are those of a key word already used";
             hard = true;
+            return false;
+        }
+        if (slot.repeatKey && !RepeatsALetter(key)) {
+            why = "its place's message speaks of a repeated letter";
             return false;
         }
         for (int round = 0; round < 3; ++round) {
@@ -627,15 +649,23 @@ struct Maker {
             }
             ApplyLimits(p, slot.limits);
             std::string unfit = Unfit(p, slot, prev);
-            if (!unfit.empty()) {
+            // The maker's own smoothing (the aims that keep the next place
+            // open) may give way at the last; the pack's rules never do.
+            bool soft = (unfit == kMoreRarer || unfit == kStrays || unfit == kFallsBelow) && Clash(p).empty();
+            if (!unfit.empty() && !soft) {
                 why = unfit;
                 continue;
             }
-            int distance = std::abs(p.difficulty - slot.target);
-            if (p.boardWords >= prev.board && p.boardWords <= most && p.difficulty >= nearest.floor &&
+            int distance = std::abs(p.difficulty - slot.target) + (soft ? 1000 : 0);
+            bool climbs = !prev.any || LadderRung(p.difficulty) - LadderRung(prev.difficulty) <= kLadderRise;
+            if (p.boardWords >= prev.board && p.boardWords <= most && p.difficulty >= nearest.floor && climbs &&
                 distance < nearest.distance) {
                 nearest.distance = distance;
                 nearest.puzzle = p;
+            }
+            if (soft) {
+                why = unfit;
+                continue;
             }
             why = Misfit(p, slot, prev, most, request);
             if (!why.empty()) continue;
@@ -666,6 +696,8 @@ struct Maker {
         int n = pc.size;
         timeFrom = std::min(n, static_cast<int>(std::ceil(t.timeFrom * (n - 1))));
         invalidFrom = std::min(n, static_cast<int>(std::ceil(t.invalidFrom * (n - 1))));
+        // A clock met along the menu stays, unless a message takes it away.
+        if (clockCame) timeFrom = 0;
         auto move = [](int claim, int k, int& from) {
             if (claim == 1 && from > k) from = k;
             if (claim == -1 && from <= k) from = k + 1;
@@ -754,6 +786,8 @@ struct Maker {
                 prev.any = true;
                 prev.vocabulary = VocabularyOf(RatedBoard(made[at]));
                 prev.lengths.push_back(prev.vocabulary.meanLength);
+                prev.lengthSum += prev.vocabulary.meanLength;
+                ++prev.placed;
                 collectionLengths.push_back(prev.vocabulary.meanLength);
                 prev.loads.push_back(VocabularyLoad(prev.vocabulary));
                 return true;
@@ -773,6 +807,20 @@ struct Maker {
         int n = pc.size, timeFrom = 0, invalidFrom = 0;
         if (!LimitStarts(pc, t, timeFrom, invalidFrom, whyNot)) return false;
         std::vector<Slot> slots = PlanSlots(lo, hi, n, timeFrom, invalidFrom);
+        bool tighter = false;
+        for (const auto& [entry, message] : pc.messages) {
+            MessageClaims claims = ReadMessageClaims(message);
+            if (claims.repeatLesson) slots[static_cast<size_t>(entry - 1)].repeatKey = true;
+            tighter = tighter || claims.tighter;
+        }
+        // "Limits are tighter": a word fewer and a fifth of the pace less
+        // than the collection before allowed on average.
+        for (Slot& slot : slots) {
+            if (!tighter) break;
+            if (slot.limits.invalid > 0 && lastInvalid > 0)
+                slot.limits.invalid = std::max(1, std::min(slot.limits.invalid, static_cast<int>(std::floor(lastInvalid)) - 1));
+            if (slot.limits.pace > 0 && lastPace > 0) slot.limits.pace = std::min(slot.limits.pace, lastPace - 0.2);
+        }
         // In menu order a collection starts no lower than the one before it
         // started, nor far below where it ended, and ends no lower.
         if (!collectionSpans.empty()) {
@@ -780,12 +828,35 @@ struct Maker {
             slots.front().floor = std::max(first, last - kRampOverlap);
             slots.back().floor = std::max(slots.back().floor, last);
         }
+        // Across the seam the boards hold no fewer words and are on average
+        // no shorter.
         Previous prev;
         prev.lengths = collectionLengths;
+        prev.board = lastBoard;
+        prev.lengthFloor = lastCollectionLength > 0 ? lastCollectionLength - kSeamLength / 3 : 0;
+        prev.total = n;
         for (int k = 0; k < n; ++k) {
             int next = k + 1 < n ? slots[k + 1].target : slots[k].target + 1;
             if (FillSlot(slots[k], next, prev, members)) {
-                if (k + 1 == n) collectionSpans.push_back({made[members.front()].difficulty, made[members.back()].difficulty});
+                if (k + 1 < n) continue;
+                collectionSpans.push_back({made[members.front()].difficulty, made[members.back()].difficulty});
+                double sum = 0;
+                for (int m : members) {
+                    sum += VocabularyOf(RatedBoard(made[m])).meanLength;
+                    clockCame = clockCame || made[m].timeLimit != "N";
+                    invalidCame = invalidCame || made[m].invalidLimit != "N";
+                }
+                lastCollectionLength = sum / static_cast<double>(members.size());
+                double invalid = 0, pace = 0;
+                int limited = 0, timed = 0;
+                for (int m : members) {
+                    if (made[m].invalidLimit != "N") invalid += std::atoi(made[m].invalidLimit.c_str()), ++limited;
+                    if (made[m].timeLimit != "N")
+                        pace += std::atoi(made[m].timeLimit.c_str()) / ModelSeconds(RatedBoard(made[m])), ++timed;
+                }
+                lastInvalid = limited ? invalid / limited : 0;
+                lastPace = timed ? pace / timed : 0;
+                lastBoard = made[members.back()].boardWords;
                 continue;
             }
             whyNot = "collection " + pc.base + " (plan line " + std::to_string(pc.line) + "): no puzzle of difficulty " +

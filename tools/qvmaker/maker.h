@@ -31,15 +31,9 @@ struct MadePuzzle {
     std::string style;      // the ten-character style line
 };
 
-// What makes a puzzle hard to finish, 0 (easiest) to 1: the key word's
-// length, the number and length of the board words, how rare they are, the
-// pace of the time limit against the time model and the invalid-word
-// limit.  The bag plays no part.
+// The puzzle's rating (RawDifficulty of rules.h over its key, board and
+// limits) and the difficulty written in its file.
 double RawDifficulty(const MadePuzzle& p);
-// The difficulty written in the file: 1..24 (EASY), 35..65 (NORMAL) or
-// 67..98 (COMPLEX), rising with the raw value, so every screen shows the
-// same word.
-int DifficultyFromRaw(double raw);
 int RateDifficulty(const MadePuzzle& p);
 
 // How a puzzle of a key word is to be made.

@@ -40,6 +40,55 @@ bool DifficultyAgrees(int d) {
     return !w.empty() && w == BrowserWord(d) && w == PanelWord(d);
 }
 
+const std::vector<int>& DifficultyLadder() {
+    static const std::vector<int> ladder = [] {
+        std::vector<int> l;
+        for (int d = 0; d <= 100; ++d)
+            if (DifficultyAgrees(d)) l.push_back(d);
+        return l;
+    }();
+    return ladder;
+}
+
+int LadderRung(int difficulty) {
+    const std::vector<int>& l = DifficultyLadder();
+    auto it = std::find(l.begin(), l.end(), difficulty);
+    return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+}
+
+int DifficultyFromRaw(double raw) {
+    const std::vector<int>& l = DifficultyLadder();
+    raw = std::clamp(raw, 0.0, 1.0);
+    return l[static_cast<size_t>(std::lround(raw * static_cast<double>(l.size() - 1)))];
+}
+
+double RawDifficulty(size_t keyLetters, const std::vector<RatedWord>& board, int timeLimit, int invalidLimit) {
+    auto clamp01 = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    double n = static_cast<double>(std::max<size_t>(1, board.size()));
+    double letters = 0, familiarity = 0;
+    for (const auto& w : board) {
+        letters += w.letters;
+        familiarity += w.size <= 10 ? 0.0 : w.size <= 20 ? 0.5 : 1.0;
+    }
+    double key = clamp01((static_cast<double>(keyLetters) - 4) / 3);
+    double count = clamp01((n - 4) / 14.0);
+    double length = clamp01((letters / n - 3) / 3);
+    double time = 0, invalid = 0;
+    if (timeLimit > 0) time = clamp01((kSlowestPace - timeLimit / ModelSeconds(board)) / (kSlowestPace - 1));
+    if (invalidLimit > 0) invalid = clamp01((14.0 - invalidLimit) / 11);
+    return 0.15 * key + 0.25 * count + 0.15 * length + 0.15 * familiarity / n + 0.18 * time + 0.12 * invalid;
+}
+
+int RateDifficulty(size_t keyLetters, const std::vector<RatedWord>& board, int timeLimit, int invalidLimit) {
+    return DifficultyFromRaw(RawDifficulty(keyLetters, board, timeLimit, invalidLimit));
+}
+
+bool RepeatsALetter(const std::string& word) {
+    std::string s = word;
+    std::sort(s.begin(), s.end());
+    return std::adjacent_find(s.begin(), s.end()) != s.end();
+}
+
 namespace {
 
 std::string LowerLetters(const std::string& s) {
@@ -85,14 +134,15 @@ MessageClaims ReadMessageClaims(const std::string& message) {
     } else if (Has(t, " invalid word") || Has(t, " wrong guess") || Has(t, " wrong word")) {
         c.invalid = 1;
     }
-    if (Has(t, " limits are tighter ") || Has(t, " tighter limits ")) c.clock = c.invalid = 1;
+    if (Has(t, " limits are tighter ") || Has(t, " tighter limits ")) c.clock = c.invalid = 1, c.tighter = true;
     c.fewInvalid = Has(t, " a few invalid ") || Has(t, " only a few ");
     for (size_t inv = t.find(" invalid word"); inv != std::string::npos && inv > 0; inv = t.find(" invalid word", inv + 1)) {
         size_t start = t.rfind(' ', inv - 1);
         int n = start == std::string::npos ? -1 : NumberWord(t.substr(start + 1, inv - start - 1));
         if (n > 0) c.invalidCount = n;
     }
-    c.longerKeys = Has(t, " longer key word");
+    c.longerKeys = Has(t, " longer key word") || Has(t, " long key word");
+    c.repeatLesson = Has(t, " as often as ") || Has(t, " twice ");
     c.hardest = Has(t, " hardest puzzles ");
     c.last = Has(t, " last one ") || Has(t, " last puzzle ") || Has(t, " final puzzle ") || Has(t, " very top ");
     // "twenty puzzles", "28 puzzles"

@@ -27,6 +27,28 @@ std::string PanelWord(int d);
 // 67..98 COMPLEX.
 bool DifficultyAgrees(int d);
 
+// The difficulty ladder: the numbers every screen calls by the same word,
+// in order (1..24, 35..65, 67..98).  The rating maps the raw difficulty
+// evenly onto its rungs, so that no step is larger where the word changes;
+// within a collection the difficulty climbs at most kLadderRise rungs from
+// one puzzle to the next.
+const std::vector<int>& DifficultyLadder();
+int LadderRung(int difficulty);   // its index on the ladder; -1 when it is not on it
+int DifficultyFromRaw(double raw);
+constexpr int kLadderRise = 4;
+
+struct RatedWord;
+// What makes a puzzle hard to finish, 0 (easiest) to 1: the key word's
+// length, the number and length of the board words, how rare they are, the
+// pace of the time limit against the time model and the invalid-word
+// limit (0: none).  The bag plays no part.  The difficulty a puzzle states is
+// the rating of its own key, board and limits, and nothing else.
+double RawDifficulty(size_t keyLetters, const std::vector<RatedWord>& board, int timeLimit, int invalidLimit);
+int RateDifficulty(size_t keyLetters, const std::vector<RatedWord>& board, int timeLimit, int invalidLimit);
+// The pace of the most generous time limit: the time model's time and as
+// much again, and a half.
+constexpr double kSlowestPace = 2.5;
+
 // What a pre-puzzle message promises about the puzzle it stands before.
 struct MessageClaims {
     int clock = 0;       // 1 the puzzle has a time limit, -1 it has none, 0 not said
@@ -37,7 +59,11 @@ struct MessageClaims {
     int invalidCount = 0;      // "allows 6 invalid words": the limit is that (0: not said)
     bool longerKeys = false;   // the collection's key words are longer than the one's before it
     bool hardest = false;      // the collection holds the hardest puzzles of the pack
+    bool repeatLesson = false; // "as often as the key word holds it": the key repeats a letter
+    bool tighter = false;      // "limits are tighter": both limits, and tighter than the collection before's
 };
+// A word with a letter twice or more (LETTER, ABBA).
+bool RepeatsALetter(const std::string& word);
 constexpr int kFewInvalid = 5;
 // The message with the puzzle's figures written in: "{invalid}" becomes
 // its invalid-word limit.
@@ -69,8 +95,11 @@ Vocabulary VocabularyOf(const std::vector<RatedWord>& board);
 inline double VocabularyLoad(const Vocabulary& v) { return v.meanLength + 2 * v.rareShare; }
 constexpr double kShareRise = 0.30, kShareFall = 0.20, kLengthFall = 0.5;
 // In menu order a collection starts no more than this below the last
-// difficulty of the one before it.
+// difficulty of the one before it; its first board holds no fewer words than
+// the last board before it, and its boards' mean word length (the mean of
+// each board's) is no more than kSeamLength below the collection before's.
 constexpr int kRampOverlap = 8;
+constexpr double kSeamLength = 0.15;
 // Why `next` cannot follow `before` in a collection ("" when it can).
 std::string VocabularyStep(const Vocabulary& before, const Vocabulary& next);
 MessageClaims ReadMessageClaims(const std::string& message);

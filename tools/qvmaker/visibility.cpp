@@ -71,15 +71,6 @@ uint32_t ShownColour(const StyleSettings& style, int colour) {
     return kDisplayRgb[PaletteDisplayColor(scheme, style.backColor, colour)];
 }
 
-bool Distinct(uint32_t a, uint32_t b) {
-    // A weighted distance (the eye tells greens apart best, blues least);
-    // any two different colours of the sixteen are at least 120 apart.
-    double dr = static_cast<int>((a >> 16) & 255) - static_cast<int>((b >> 16) & 255);
-    double dg = static_cast<int>((a >> 8) & 255) - static_cast<int>((b >> 8) & 255);
-    double db = static_cast<int>(a & 255) - static_cast<int>(b & 255);
-    return std::sqrt(2 * dr * dr + 4 * dg * dg + 3 * db * db) >= 100;
-}
-
 namespace {
 
 double Linear(int channel) {
@@ -126,32 +117,47 @@ uint32_t SeenAs(uint32_t rgb, int vision) {
     return out;
 }
 
-bool ApartForAll(uint32_t a, uint32_t b, int* merged) {
-    for (int v = 0; v < kVisions; ++v)
-        if (!Distinct(SeenAs(a, v), SeenAs(b, v))) {
-            if (merged) *merged = v;
-            return false;
+double ContrastIn(uint32_t a, uint32_t b, int vision) { return ContrastRatio(SeenAs(a, vision), SeenAs(b, vision)); }
+
+double WorstContrast(uint32_t a, uint32_t b, int* vision) {
+    double worst = 1e9;
+    for (int v = 0; v < kVisions; ++v) {
+        double r = ContrastIn(a, b, v);
+        if (r < worst) {
+            worst = r;
+            if (vision) *vision = v;
         }
-    if (merged) *merged = kNormalVision;
-    return true;
+    }
+    return worst;
 }
 
-bool StandsApart(uint32_t a, uint32_t b, int vision) {
-    if (vision == kNormalVision) return ContrastRatio(a, b) >= kLetterContrast;
-    return Distinct(SeenAs(a, vision), SeenAs(b, vision));
+bool Legible(uint32_t a, uint32_t b, int* vision) { return WorstContrast(a, b, vision) >= kLeastContrast; }
+
+double RingContrast(int cx, int cy, uint32_t fill, int vision, const std::function<uint32_t(int, int)>& shown,
+                    const std::vector<uint8_t>& inCell) {
+    double worst = 21;
+    auto on = [](int x, int y) { return x >= 0 && y >= 0 && x < 320 && y < 200; };
+    for (int y = cy - 1; y <= cy + 15; ++y)
+        for (int x = cx - 1; x <= cx + 12; ++x) {
+            bool edge = y == cy - 1 || y == cy + 15 || x == cx - 1 || x == cx + 12;
+            if (!edge || !on(x, y)) continue;
+            uint32_t around = shown(x, y);
+            if (around == fill) {
+                // The outward step: a border of the cell's own colour widens it.
+                int ox = x + (x == cx - 1 ? -1 : x == cx + 12 ? 1 : 0);
+                int oy = y + (y == cy - 1 ? -1 : y == cy + 15 ? 1 : 0);
+                if (!on(ox, oy) || inCell[oy * 320 + ox]) continue;
+                around = shown(ox, oy);
+            }
+            worst = std::min(worst, ContrastIn(around, fill, vision));
+        }
+    return worst;
 }
 
-double ShareStandingApart(int cx, int cy, uint32_t fill, int vision, const std::function<uint32_t(int, int)>& shown,
-                          const std::vector<uint8_t>& covered) {
-    int around = 0, differ = 0;
-    for (int y = cy - 2; y <= cy + 16; ++y)
-        for (int x = cx - 2; x <= cx + 13; ++x) {
-            bool edge = y == cy - 2 || y == cy + 16 || x == cx - 2 || x == cx + 13;
-            if (!edge || x < 0 || y < 0 || x >= 320 || y >= 200 || covered[y * 320 + x]) continue;
-            ++around;
-            differ += StandsApart(shown(x, y), fill, vision) ? 1 : 0;
-        }
-    return around == 0 ? 1.0 : static_cast<double>(differ) / around;
+std::string RatioText(double ratio, int vision) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%.2f to 1", ratio);
+    return std::string(text) + (vision == kNormalVision ? "" : std::string(" under ") + VisionName(vision));
 }
 
 namespace {
@@ -282,58 +288,48 @@ void DrawHiddenCells(Screen& s, const StyleSettings& st, const std::vector<Board
     }
 }
 
-// Why the cell cannot be seen ("" when it can): in each vision at least
-// kStandOutShare of the pixels around it must stand apart from its fill,
-// and its mark (colour 0) must show on it.
+// Why the cell cannot be seen ("" when it can): in each vision its fill
+// stands at the least contrast against every pixel around it, and its mark
+// (colour 0) on the fill.
 std::string CellFault(const Screen& s, const Cell& c, const std::vector<uint8_t>& inCell, const StyleSettings& st,
                       const std::string& word) {
     uint32_t fill = ShownColour(st, s.px[c.y][c.x]);
+    auto shown = [&](int x, int y) { return ShownColour(st, s.px[y][x]); };
     for (int v = 0; v < kVisions; ++v) {
-        double share = ShareStandingApart(c.x, c.y, fill, v, [&](int x, int y) { return ShownColour(st, s.px[y][x]); }, inCell);
-        if (share < kStandOutShare)
-            return "hidden cell of " + word + " at " + Where(c) + " does not stand out from the board behind it (" +
-                   std::to_string(static_cast<int>(share * 100)) + "% of the pixels around it " +
-                   (v == kNormalVision ? "stand at 3 to 1 or more" : std::string("differ under ") + VisionName(v)) + ")";
+        double r = RingContrast(c.x, c.y, fill, v, shown, inCell);
+        if (r < kLeastContrast)
+            return "hidden cell of " + word + " at " + Where(c) + " does not stand out from what lies around it (" +
+                   RatioText(r, v) + "; 3 to 1 needed)";
     }
-    int merged = kNormalVision;
-    if (!ApartForAll(fill, ShownColour(st, 0), &merged))
-        return "the mark of the hidden cells of " + word + " (colour 0) cannot be seen on them" +
-               (merged == kNormalVision ? "" : std::string(" under ") + VisionName(merged));
+    int v = kNormalVision;
+    double r = WorstContrast(fill, ShownColour(st, 0), &v);
+    if (r < kLeastContrast)
+        return "the mark of the hidden cells of " + word + " (colour 0) stands " + RatioText(r, v) +
+               " on them (3 to 1 needed)";
     return "";
-}
-
-std::string Ratio(double r) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", r);
-    return text;
 }
 
 // Letters in colour `ink` on colour `paper`: "" when they stand at the
-// letter contrast and apart in every vision, else how they fail.
+// least contrast in every vision, else how they fail.
 std::string LetterFault(const StyleSettings& st, int ink, int paper) {
-    uint32_t a = ShownColour(st, ink), b = ShownColour(st, paper);
-    double r = ContrastRatio(a, b);
-    if (r < kLetterContrast) return "stand " + Ratio(r) + " to 1 against their background (3 to 1 needed)";
-    int merged = kNormalVision;
-    if (!ApartForAll(a, b, &merged)) return std::string("merge with their background under ") + VisionName(merged);
-    return "";
+    int v = kNormalVision;
+    double r = WorstContrast(ShownColour(st, ink), ShownColour(st, paper), &v);
+    if (r >= kLeastContrast) return "";
+    return "stand " + RatioText(r, v) + " against their background (3 to 1 needed)";
 }
 
 void LetterFaults(const StyleSettings& st, const std::vector<BoardWord>& words, std::vector<LookFault>& faults) {
-    // Every screen draws its texts in colours 1 to 3 on colour 0.
-    for (int c = 1; c <= 2; ++c) {
-        int merged = kNormalVision;
-        if (!ApartForAll(ShownColour(st, 0), ShownColour(st, c), &merged))
-            faults.push_back({-1, "the background (colour 0) looks the same as colour " + std::to_string(c) +
-                                      (merged == kNormalVision ? "" : std::string(" under ") + VisionName(merged)) +
-                                      ", so the key-help labels and panel texts drawn in it vanish"});
-    }
     // Circle and rack letters, and revealed key and X words: the letter
-    // image put inverted, colour 0 on colour 3.  Revealed P words: the
-    // letter in colour 3 - FrameColor on FrameColor.
+    // image put inverted, colour 0 on colour 3; the key caps' letters too,
+    // and the small texts of the side panel and the key help, colour 3 on 0.
     std::string why = LetterFault(st, 0, 3);
     if (!why.empty())
-        faults.push_back({-1, "the circle and rack letters and revealed K and X words (colour 0 on colour 3) " + why});
+        faults.push_back({-1, "the circle and rack letters, revealed K and X words and the small texts (colours 0 and "
+                              "3) " + why});
+    // The side panel's title, colour 1 on colour 0.
+    why = LetterFault(st, 1, 0);
+    if (!why.empty()) faults.push_back({-1, "the side panel's title (colour 1 on colour 0) and its letters " + why});
+    // Revealed P words: the letter in colour 3 - FrameColor on FrameColor.
     int f = st.frameColor & 3;
     bool anyP = std::any_of(words.begin(), words.end(), [](const BoardWord& w) { return w.kind == 'P'; });
     why = anyP ? LetterFault(st, 3 - f, f) : "";
@@ -375,36 +371,69 @@ StyleSettings StandardScreens(const StyleSettings& st) {
 }
 
 // A part in colour `ink` drawn on colour `paper`: the fault when the two
-// look the same to anyone.
-void Vanishes(const StyleSettings& palette, int ink, int paper, const std::string& part, const std::string& on,
-              std::vector<LookFault>& faults) {
-    int merged = kNormalVision;
-    if (ApartForAll(ShownColour(palette, ink), ShownColour(palette, paper), &merged)) return;
-    faults.push_back({-1, part + " (colour " + std::to_string(ink & 3) + ") vanish" +
-                              (merged == kNormalVision ? "" : std::string(" under ") + VisionName(merged)) + " on " + on +
-                              " (colour " + std::to_string(paper & 3) + ")"});
+// stand under the least contrast in some vision.
+void Faint(const StyleSettings& palette, int ink, int paper, const std::string& part, const std::string& on,
+           std::vector<LookFault>& faults) {
+    int v = kNormalVision;
+    double r = WorstContrast(ShownColour(palette, ink), ShownColour(palette, paper), &v);
+    if (r >= kLeastContrast) return;
+    faults.push_back({-1, part + " (colour " + std::to_string(ink & 3) + ") stand " + RatioText(r, v) + " on " + on +
+                              " (colour " + std::to_string(paper & 3) + "; 3 to 1 needed)"});
 }
 
-// The pause screen's icons, put in AND mode on a BoardColor fill: an icon
-// shows when enough of its pixels come out apart from the fill.
-void PauseIcons(const StyleSettings& pause, ArtFiles& art, std::vector<LookFault>& faults) {
+// An icon put on a ground of colour `ground` (PSET, or AND as the pause
+// screen puts it) shows its shape by its outline: the pixels of its colour-3
+// strokes, the outline colour of every icon, beside the pixels of colour 0
+// in the icon or (put with PSET) the ground around it.  The lowest contrast of those
+// neighbours in any vision, and that vision; 21 when the icon has no outline.
+double IconContrast(const StyleSettings& palette, const ImageBlock& icon, int ground, bool andMode, int* vision) {
+    int w = BlockWidth(icon), h = BlockHeight(icon);
+    auto source = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? -1 : BlockPixel(icon, x, y) & 3; };
+    auto drawn = [&](int x, int y) {
+        int v = source(x, y);
+        if (v < 0) return ground & 3;
+        return andMode ? (v & ground) : v;
+    };
+    double worst = 21;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (source(x, y) != 3) continue;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                int n = source(x + dx, y + dy);
+                // Put with AND, an icon stands in a square of its own colour 0.
+                if (n != 0 && (n != -1 || andMode)) continue;
+                int v = kNormalVision;
+                double r = WorstContrast(ShownColour(palette, drawn(x, y)), ShownColour(palette, drawn(x + dx, y + dy)), &v);
+                if (r < worst) {
+                    worst = r;
+                    if (vision) *vision = v;
+                }
+            }
+        }
+    return worst;
+}
+
+// The side panel's icons (PSET on colour 0) and the pause screen's icons
+// (AND on a BoardColor fill).
+void Icons(const StyleSettings& st, const StyleSettings& pause, ArtFiles& art, std::vector<LookFault>& faults) {
+    for (int n : {7, 5, 2, 3, 8}) {
+        const ImageBlock* icon = art.GameIcon(n);
+        int v = kNormalVision;
+        double r = icon ? IconContrast(st, *icon, 0, false, &v) : WorstContrast(ShownColour(st, 3), ShownColour(st, 0), &v);
+        if (r < kLeastContrast) {
+            faults.push_back({-1, "the side panel's icons stand " + RatioText(r, v) + " on the panel (3 to 1 needed)"});
+            break;
+        }
+    }
     int b = pause.boardColor & 3;
-    uint32_t fill = ShownColour(pause, b);
     for (int n : {2, 3, 8, 13}) {
         const ImageBlock* icon = art.GameIcon(n);
-        int shown = 0, pixels = 0;
-        if (icon) {
-            for (int y = 0; y < BlockHeight(*icon); ++y)
-                for (int x = 0; x < BlockWidth(*icon); ++x) {
-                    ++pixels;
-                    shown += ApartForAll(ShownColour(pause, BlockPixel(*icon, x, y) & b), fill) ? 1 : 0;
-                }
-        }
-        bool visible = icon ? shown * 10 >= pixels : b != 0;
-        if (!visible) {
+        int v = kNormalVision;
+        double r = icon ? IconContrast(pause, *icon, b, true, &v) : WorstContrast(ShownColour(pause, b), ShownColour(pause, 0), &v);
+        if (r < kLeastContrast) {
             faults.push_back({-1, "the pause screen's icons, put on the board colour (colour " + std::to_string(b) +
-                                      "), vanish: only their key caps remain"});
-            return;
+                                      "), stand " + RatioText(r, v) + " (3 to 1 needed): only their key caps show"});
+            break;
         }
     }
 }
@@ -414,17 +443,17 @@ void PauseIcons(const StyleSettings& pause, ArtFiles& art, std::vector<LookFault
 std::vector<LookFault> VanishingParts(const StyleSettings& st, ArtFiles& art) {
     std::vector<LookFault> faults;
     const std::string panel = "the side panel";
-    Vanishes(st, st.boardColor, 0, "the side panel's board and bag gauges", panel, faults);
-    Vanishes(st, st.frameColor, 0, "the side panel's frame and clock gauge", panel, faults);
-    Vanishes(st, st.backColor, st.frameColor, "the used part of the invalid-word gauge", "its bar", faults);
-    Vanishes(st, st.frameColor, 0, "the key legend's outline", "the key-help panel", faults);
-    Vanishes(st, st.accentColor, 0, "the rack's box and the key caps", "the play screen", faults);
-    if (st.rackStyle == 1) Vanishes(st, st.frameColor, 0, "the solid rack", "the play screen", faults);
+    Faint(st, st.boardColor, 0, "the side panel's board and bag gauges", panel, faults);
+    Faint(st, st.frameColor, 0, "the side panel's frame, clock gauge and invalid-word gauge", panel, faults);
+    Faint(st, st.backColor, st.frameColor, "the used part of the invalid-word gauge", "its bar", faults);
+    Faint(st, st.frameColor, 0, "the key legend's outline", "the key-help panel", faults);
+    Faint(st, st.accentColor, 0, "the rack's box and the key caps", "the play screen", faults);
+    if (st.rackStyle == 1) Faint(st, st.frameColor, 0, "the solid rack", "the play screen", faults);
     StyleSettings pause = StandardScreens(st);
-    Vanishes(pause, st.frameColor, 0, "the frames of the pause screen's legend and icons, of the bag viewer and of the outcome screens",
-             "those screens", faults);
-    Vanishes(pause, st.boardColor, 0, "the plain pause screen's icon frames", "the pause screen", faults);
-    Vanishes(pause, st.accentColor, 0, "the key caps and title plates", "the pause screen and bag viewer", faults);
-    PauseIcons(pause, art, faults);
+    Faint(pause, st.frameColor, 0, "the frames of the pause screen's legend and icons, of the bag viewer and of the outcome screens",
+          "those screens", faults);
+    Faint(pause, st.boardColor, 0, "the plain pause screen's icon frames", "the pause screen", faults);
+    Faint(pause, st.accentColor, 0, "the key caps and title plates", "the pause screen and bag viewer", faults);
+    Icons(st, pause, art, faults);
     return faults;
 }

@@ -42,13 +42,13 @@ int ChooseBoardStyle(const std::string& pattern, int pref, const std::string& pi
 
 // The display colour (0xRRGGBB) of colour 0..3 under the puzzle's palette.
 uint32_t ShownColour(const StyleSettings& style, int colour);
-// Two display colours a player can tell apart.
-bool Distinct(uint32_t a, uint32_t b);
 
 // The contrast ratio of two display colours (1 to 21) by their relative
-// luminance; letters and hidden cells need kLetterContrast or more.
+// luminance (WCAG 2.1).  Every part a player must see (letters, cells and
+// their marks, gauges, frames, icons, texts) stands at kLeastContrast or more
+// against what lies around it, in every vision.
 double ContrastRatio(uint32_t a, uint32_t b);
-constexpr double kLetterContrast = 3.0;
+constexpr double kLeastContrast = 3.0;
 
 // The ways of seeing a screen the looks are checked in: normal vision and
 // the three dichromacies, simulated with the matrices of Machado, Oliveira
@@ -56,17 +56,24 @@ constexpr double kLetterContrast = 3.0;
 enum Vision { kNormalVision, kProtanopia, kDeuteranopia, kTritanopia, kVisions };
 const char* VisionName(int vision);
 uint32_t SeenAs(uint32_t rgb, int vision);
-// Two display colours told apart in every one of the visions; the first
-// vision that merges them in `merged` (kNormalVision when none does).
-bool ApartForAll(uint32_t a, uint32_t b, int* merged = nullptr);
-// A hidden cell's fill and a pixel around it in one vision: at the letter
-// contrast in normal vision, told apart in a simulated one.
-bool StandsApart(uint32_t a, uint32_t b, int vision);
-// The share of the pixels on the ring just outside the cell at (cx, cy)
-// that stand apart from its fill in one vision, leaving out the pixels
-// `covered` (320 x 200) marks; 1 when there are none.
-double ShareStandingApart(int cx, int cy, uint32_t fill, int vision, const std::function<uint32_t(int, int)>& shown,
-                          const std::vector<uint8_t>& covered);
+// The contrast ratio of two display colours as one vision sees them.
+double ContrastIn(uint32_t a, uint32_t b, int vision);
+// The lowest contrast ratio of two display colours over the four visions,
+// and (in `vision`) the vision that gives it.
+double WorstContrast(uint32_t a, uint32_t b, int* vision = nullptr);
+// At kLeastContrast or more in every vision.
+bool Legible(uint32_t a, uint32_t b, int* vision = nullptr);
+// The lowest contrast, in one vision, between a hidden cell's fill (its
+// top-left pixel at cx, cy; 12 x 15 pixels) and the ring of pixels just
+// outside it.  Where a ring pixel shows the fill's own colour (a border in
+// the cell's colour), the cell reaches that far and the pixel beyond it is
+// taken, unless it lies in another cell or its border (`inCell`, 320 x 200,
+// marks those): cells side by side are told apart by their marks.  Pixels
+// off the screen are left out; 21 when none is left.
+double RingContrast(int cx, int cy, uint32_t fill, int vision, const std::function<uint32_t(int, int)>& shown,
+                    const std::vector<uint8_t>& inCell);
+// "2.54 to 1 under deuteranopia", "1.00 to 1".
+std::string RatioText(double ratio, int vision);
 
 struct BoardWord {
     Placement at;   // word, first cell and direction
@@ -79,19 +86,15 @@ struct LookFault {
 };
 
 // Every way the puzzle's look fails a player, in normal vision and in each
-// simulated dichromacy: hidden cells that do not stand out from the backdrop
-// around them or whose mark cannot be seen, circle and rack letters and
-// revealed words below the letter contrast or merged, a background colour
-// that hides the texts drawn in one of the others, and any part of a screen
-// the style colours reach (gauges, frames, legend, rack box, pause icons,
-// bag viewer, outcome frames) drawn in the colour it stands on.
+// simulated dichromacy, each judged by its contrast ratio against what lies
+// around it: hidden cells against the pixels around them and their marks on
+// them, circle and rack letters, revealed words, the side panel's title and
+// texts, and every part of a screen the style colours reach (gauges, frames,
+// legend, rack box, key caps, icons, bag viewer, outcome frames).
 std::vector<LookFault> LookFaults(const StyleSettings& style, const std::string& picture, const std::string& pattern,
                                   const std::vector<BoardWord>& words, ArtFiles& art);
 
 // The parts of the screens beyond the board that the style colours draw,
-// each against what it is drawn on; what vanishes for whom.
+// each against what it is drawn on; what falls under the contrast for whom.
 std::vector<LookFault> VanishingParts(const StyleSettings& style, ArtFiles& art);
 
-// Share of the pixels around a cell (outside every cell) that must show a
-// colour other than the cell's own.
-constexpr double kStandOutShare = 0.7;
