@@ -233,9 +233,9 @@
       });
     }
     if (keys.length || pointers.length) return Promise.resolve();
-    // A wait longer than a frame (or with no end): the program has taken every event and
-    // shown what they changed (a changed screen waits a frame at most), so
-    // an event that changed nothing waits for no frame.
+    // A wait longer than a frame (or with no end): the program has taken
+    // every event and shown what they changed (a changed screen waits a
+    // frame at most), so an event that changed nothing waits for no frame.
     if (ms < 0 || ms > 20) unanswered = null;
     return new Promise((resolve) => {
       const timer = ms < 0 ? null : setTimeout(() => {
