@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "library/puzzle_data.h"
 #include "machine/headless.h"
@@ -79,6 +81,42 @@ void BM_PresentFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PresentFrame)->Args({960, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// One letter typed against a whole new screen, both presented into a 960x720
+// window in the same run: the letter's frame as a share of the whole one's
+// CPU time (the figure to hold: a frame costs what changed on it).
+void BM_PresentOneLetterAgainstWholeScreen(benchmark::State& state) {
+    if (!RealMachine(state)) return;
+    ResizeWindow(960, 720);
+    Pattern();
+    PresentFrame();
+    auto cpuOf = [](const std::function<void()>& change, int times) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < times; ++i) {
+            change();
+            PresentFrame();
+        }
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / times;
+    };
+    double letter = 0, whole = 0;
+    char c = 'A';
+    for (auto _ : state) {
+        letter = cpuOf([&] {
+            Locate(12, 20);
+            PrintText(std::string(1, c), false);
+            c = c == 'Z' ? 'A' : static_cast<char>(c + 1);
+        }, 200);
+        whole = cpuOf([] {
+            for (int y = 0; y < kScreenH; ++y)
+                for (int x = 0; x < kScreenW; ++x) gScreen.pixels[y][x] ^= 3;
+            ++gScreen.version;
+        }, 50);
+    }
+    state.counters["letter_us"] = letter;
+    state.counters["whole_us"] = whole;
+    state.counters["letter_per_whole"] = letter / whole;
+}
+BENCHMARK(BM_PresentOneLetterAgainstWholeScreen)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A key arrives as a window event, the poll that takes it returns, a menu's
 // pointer moves, and the next poll shows the frame.

@@ -8,6 +8,7 @@
 #undef Bool
 #include <poll.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -419,6 +420,9 @@ inline uint32_t Mix(uint32_t a, uint32_t b, int w) {
 
 std::vector<Tap> gTapsX, gTapsY;
 std::vector<Span> gSpans;
+// For each screen column, the first window column that shows it or a column
+// right of it (one more entry: the picture's width).
+std::vector<int> gFirstColumn;
 int gTapsFor[4] = {0, 0, 0, 0};
 std::vector<uint32_t> gOut;
 
@@ -436,37 +440,49 @@ inline uint32_t MixAlways(uint32_t a, uint32_t b, uint32_t w) {
     return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 
-// A row of screen colours spread over the picture's width.  Runs are
-// written eight pixels at a time, past their end into the next run's place
-// (which that run writes next), never past the row's end.
+// The window columns [from, to) of a picture row, and the screen columns
+// whose pixels they show.
+struct Columns {
+    int from = 0, to = 0;
+    bool empty() const { return from >= to; }
+};
 
-void ScaleColours(const uint32_t* colours, uint32_t* out, int width) {
-    int n = static_cast<int>(gSpans.size());
-    for (int k = 0; k < n; ++k) {
+// The window columns that show any of the screen columns [a, b): the mixed
+// column a pixel shares with the one before it included.
+Columns WindowColumns(int a, int b) {
+    return {gFirstColumn[a > 0 ? a - 1 : 0], gFirstColumn[b]};
+}
+
+// A row of screen colours spread over the window columns cols.  Runs are
+// written eight pixels at a time, past their end into the next run's place
+// (which that run writes next), never past cols' end.
+void ScaleColours(const uint32_t* colours, uint32_t* out, Columns cols, int k0, int k1) {
+    for (int k = k0; k < k1; ++k) {
         const Span& sp = gSpans[k];
         uint32_t c = colours[k];
-        int x = sp.from;
-        for (; x < sp.to && x + 8 <= width; x += 8)
+        int x = sp.from < cols.from ? cols.from : sp.from;
+        int to = sp.to > cols.to ? cols.to : sp.to;
+        for (; x < to && x + 8 <= cols.to; x += 8)
             for (int i = 0; i < 8; ++i) out[x + i] = c;
-        for (; x < sp.to; ++x) out[x] = c;
-        if (sp.mixed >= 0) out[sp.mixed] = Mix(c, colours[k + 1], sp.weight);
+        for (; x < to; ++x) out[x] = c;
+        if (sp.mixed >= cols.from && sp.mixed < cols.to) out[sp.mixed] = Mix(c, colours[k + 1], sp.weight);
     }
 }
 
-// Screen row sy spread over the picture's width; with a weight, mixed with
-// the row below it by that much.
-void ScaleRow(int sy, int weight, uint32_t* out, int width) {
+// Screen row sy spread over the window columns cols of a picture row (out is
+// the row's start); with a weight, mixed with the row below it by that much.
+void ScaleRow(int sy, int weight, uint32_t* out, Columns cols) {
     uint32_t colours[640];
     int n = static_cast<int>(gSpans.size());
+    int k0 = gTapsX[cols.from].src, k1 = gTapsX[cols.to - 1].src + 1;   // the pixels shown there
+    int need = k1 < n ? k1 + 1 : n;                                      // and the one a last mix takes
     const uint8_t* a = gShown[sy];
-    for (int k = 0; k < n; ++k) colours[k] = gShownRgb[a[k]];
+    for (int k = k0; k < need; ++k) colours[k] = gShownRgb[a[k]];
     if (weight) {
-        uint32_t below[640];
         const uint8_t* b = gShown[sy + 1];
-        for (int k = 0; k < n; ++k) below[k] = gShownRgb[b[k]];
-        for (int k = 0; k < n; ++k) colours[k] = MixAlways(colours[k], below[k], static_cast<uint32_t>(weight));
+        for (int k = k0; k < need; ++k) colours[k] = MixAlways(colours[k], gShownRgb[b[k]], static_cast<uint32_t>(weight));
     }
-    ScaleColours(colours, out, width);
+    ScaleColours(colours, out, cols, k0, k1);
 }
 
 // Where the 4:3 picture sits in the window.
@@ -510,6 +526,10 @@ bool FitTaps(int dw, int dh, int srcW, int srcH) {
     MakeTaps(gTapsX, dw, srcW);
     MakeTaps(gTapsY, dh, srcH);
     MakeSpans(gSpans, gTapsX, srcW);
+    gFirstColumn.assign(srcW + 1, dw);
+    for (int x = dw - 1; x >= 0; --x) gFirstColumn[gTapsX[x].src] = x;
+    for (int k = srcW - 1; k >= 0; --k)
+        if (gFirstColumn[k] > gFirstColumn[k + 1]) gFirstColumn[k] = gFirstColumn[k + 1];
     gTapsFor[0] = dw;
     gTapsFor[1] = dh;
     gTapsFor[2] = srcW;
@@ -517,9 +537,10 @@ bool FitTaps(int dw, int dh, int srcW, int srcH) {
     return true;
 }
 
-// Marks which screen rows differ from what the window shows (every row when
-// all, or when the colours changed) and takes them in as shown.
-void FindChangedRows(int srcW, int srcH, bool all, bool* dirty) {
+// Finds the screen columns [from, to) of each row that differ from what the
+// window shows (every column when all, or when the colours changed; none
+// when the row is the same) and takes them in as shown.
+void FindChangedRows(int srcW, int srcH, bool all, Columns* changed) {
     uint8_t indexes[640];
     uint32_t rgb[4];
     for (int sy = 0; sy < srcH; ++sy) {
@@ -528,8 +549,19 @@ void FindChangedRows(int srcW, int srcH, bool all, bool* dirty) {
             std::memcpy(gShownRgb, rgb, sizeof rgb);
             all = true;
         }
-        dirty[sy] = all || std::memcmp(indexes, gShown[sy], srcW) != 0;
-        if (dirty[sy]) std::memcpy(gShown[sy], indexes, srcW);
+        Columns& c = changed[sy];
+        uint8_t* shown = gShown[sy];
+        if (all) {
+            c = {0, srcW};
+        } else if (std::memcmp(indexes, shown, srcW) == 0) {
+            c = {0, 0};
+        } else {
+            c.from = 0;
+            while (indexes[c.from] == shown[c.from]) ++c.from;
+            c.to = srcW;
+            while (indexes[c.to - 1] == shown[c.to - 1]) --c.to;
+        }
+        if (!c.empty()) std::memcpy(shown + c.from, indexes + c.from, c.to - c.from);
     }
     gShownWidth = srcW;
     gShownValid = true;
@@ -562,31 +594,41 @@ void ClearBars(const Canvas& c, const Picture& p) {
     }
 }
 
-// Draws the picture's rows that show a changed screen row, noting the bands
-// of window rows drawn.
-void DrawChangedRows(const Canvas& c, const Picture& p, const bool* dirty, std::vector<SDL_Rect>& rects) {
+// Draws the parts of the picture's rows that show changed screen pixels,
+// noting the rectangles of the window drawn (a band of rows with the same
+// columns is one).
+void DrawChangedRows(const Canvas& c, const Picture& p, const Columns* changed, std::vector<SDL_Rect>& rects) {
     int haveA = -1;                 // the screen row last drawn unmixed,
     const uint8_t* rowA = nullptr;  // and where
     gOut.resize(p.w);
     for (int y = 0; y < p.h; ++y) {
         const Tap& t = gTapsY[y];
-        if (!dirty[t.src] && !(t.weight && dirty[t.src + 1])) continue;
-        if (!rects.empty() && rects.back().y + rects.back().h == p.y + y) ++rects.back().h;
-        else rects.push_back({p.x, p.y + y, p.w, 1});
-        uint8_t* dst = RowAt(c, p.y + y) + p.x * 4;
+        Columns src = changed[t.src];
+        if (t.weight && !changed[t.src + 1].empty()) {
+            const Columns& below = changed[t.src + 1];
+            src = src.empty() ? below : Columns{std::min(src.from, below.from), std::max(src.to, below.to)};
+        }
+        if (src.empty()) continue;
+        Columns cols = WindowColumns(src.from, src.to);
+        SDL_Rect r{p.x + cols.from, p.y + y, cols.to - cols.from, 1};
+        SDL_Rect* last = rects.empty() ? nullptr : &rects.back();
+        if (last && last->x == r.x && last->w == r.w && last->y + last->h == r.y) ++last->h;
+        else rects.push_back(r);
+        uint32_t* dst = reinterpret_cast<uint32_t*>(RowAt(c, p.y + y) + p.x * 4);
         if (c.direct && t.weight == 0 && haveA == t.src) {
-            std::memcpy(dst, rowA, p.w * sizeof(uint32_t));   // the row again
+            // The row again (the same screen row, so the same columns).
+            std::memcpy(dst + cols.from, rowA + cols.from * 4, (cols.to - cols.from) * sizeof(uint32_t));
             continue;
         }
         if (c.direct) {
-            ScaleRow(t.src, t.weight, reinterpret_cast<uint32_t*>(dst), p.w);
+            ScaleRow(t.src, t.weight, dst, cols);
         } else {
-            ScaleRow(t.src, t.weight, gOut.data(), p.w);
-            PutRow(c, p.y + y, p.x, gOut.data(), p.w);
+            ScaleRow(t.src, t.weight, gOut.data(), cols);
+            PutRow(c, p.y + y, p.x + cols.from, gOut.data() + cols.from, cols.to - cols.from);
         }
         if (t.weight == 0) {
             haveA = t.src;
-            rowA = dst;
+            rowA = reinterpret_cast<const uint8_t*>(dst);
         }
     }
 }
@@ -600,7 +642,8 @@ void SendToWindow(const Picture& p, std::vector<SDL_Rect>& rects, bool whole) {
     }
     if (rects.empty()) return;
     if (rects.size() > 8) {
-        SDL_Rect band{p.x, rects.front().y, p.w, rects.back().y + rects.back().h - rects.front().y};
+        SDL_Rect band = rects.front();
+        for (const SDL_Rect& r : rects) SDL_UnionRect(&band, &r, &band);
         rects.assign(1, band);
     }
     SDL_UpdateWindowSurfaceRects(gWindow, rects.data(), static_cast<int>(rects.size()));
@@ -635,8 +678,8 @@ bool DrawScreen(bool whole) {
     Picture pic = FitPicture(surf->w, surf->h);
     bool all = whole || !gShownValid || srcW != gShownWidth;
     if (FitTaps(pic.w, pic.h, srcW, srcH)) all = true;
-    bool dirty[kScreenH];
-    FindChangedRows(srcW, srcH, all, dirty);
+    Columns changed[kScreenH];
+    FindChangedRows(srcW, srcH, all, changed);
 
     Canvas canvas;
     canvas.surf = surf;
@@ -644,7 +687,7 @@ bool DrawScreen(bool whole) {
     std::vector<SDL_Rect> rects;
     SDL_LockSurface(surf);
     if (whole) ClearBars(canvas, pic);   // the bars stay black between frames
-    DrawChangedRows(canvas, pic, dirty, rects);
+    DrawChangedRows(canvas, pic, changed, rects);
     SDL_UnlockSurface(surf);
     SendToWindow(pic, rects, whole);
     LogFrame();

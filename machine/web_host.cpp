@@ -17,10 +17,12 @@
 #include <emscripten/stack.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -43,8 +45,9 @@ EM_ASYNC_JS(void, JsHoldLastScreen, (), { await Module.quorvel.holdLastScreen();
 EM_JS(int, JsNextKey, (), { return Module.quorvel.nextKey(); });
 // kind << 20 | x << 10 | y, or -1 when none waits.
 EM_JS(int, JsNextPointer, (), { return Module.quorvel.nextPointer(); });
-EM_JS(void, JsShow, (const uint8_t* rgba, int w, int h, const uint32_t* rgb), {
-    Module.quorvel.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, HEAPU32.slice(rgb >> 2, (rgb >> 2) + 4));
+EM_JS(void, JsShow, (const uint8_t* rgba, int w, int h, const uint32_t* rgb, int x, int y, int rw, int rh), {
+    Module.quorvel.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, HEAPU32.slice(rgb >> 2, (rgb >> 2) + 4),
+                        x, y, rw, rh);
 });
 EM_JS(void, JsScreenKeys, (const char* json), {
     if (Module.quorvel.screenKeys) Module.quorvel.screenKeys(JSON.parse(UTF8ToString(json)));
@@ -82,6 +85,10 @@ namespace {
 
 bool gOpen = false;
 uint8_t gRgba[kScreenH * 640 * 4];
+// What the canvas shows: each row's colour indexes and the colours they stand for.
+uint8_t gShown[kScreenH][640];
+uint32_t gShownRgb[4];
+int gShownWidth = 0;
 std::mutex gStderrLock;
 
 void QueueKey(int code) {
@@ -189,23 +196,41 @@ void ScreenKeysShown(const ScreenKeys& keys) {
     JsScreenKeys(json.c_str());
 }
 
+// Only the rectangle round what changed since the last frame is converted and
+// handed to the page.
 bool DrawScreen(bool whole) {
     if (!gOpen) return false;
     uint8_t indexes[640];
     uint32_t rgb[4];
+    int x0 = 640, x1 = 0, y0 = kScreenH, y1 = 0;
     int w = kScreenW;
     for (int y = 0; y < kScreenH; ++y) {
         w = ShownRow(y, indexes, rgb);
-        uint8_t* p = gRgba + y * w * 4;
-        for (int x = 0; x < w; ++x, p += 4) {
+        if (y == 0 && (w != gShownWidth || std::memcmp(rgb, gShownRgb, sizeof rgb) != 0)) whole = true;
+        uint8_t* shown = gShown[y];
+        int from = 0, to = w;
+        if (!whole) {
+            while (from < w && indexes[from] == shown[from]) ++from;
+            if (from == w) continue;
+            while (indexes[to - 1] == shown[to - 1]) --to;
+        }
+        std::memcpy(shown + from, indexes + from, to - from);
+        uint8_t* p = gRgba + (y * w + from) * 4;
+        for (int x = from; x < to; ++x, p += 4) {
             uint32_t c = rgb[indexes[x]];
             p[0] = (c >> 16) & 0xFF;
             p[1] = (c >> 8) & 0xFF;
             p[2] = c & 0xFF;
             p[3] = 0xFF;
         }
+        x0 = std::min(x0, from);
+        x1 = std::max(x1, to);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
     }
-    JsShow(gRgba, w, kScreenH, rgb);
+    gShownWidth = w;
+    std::memcpy(gShownRgb, rgb, sizeof rgb);
+    if (y1 > y0) JsShow(gRgba, w, kScreenH, rgb, x0, y0, x1 - x0, y1 - y0);
     return true;
 }
 

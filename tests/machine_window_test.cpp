@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -200,6 +201,66 @@ TEST_F(RealWindow, MouseAndTouchBecomePointerEventsOnTheScreen) {
     SDL_PushEvent(&e);
     HostTakeEvents();
     EXPECT_FALSE(WindowHidden());
+}
+
+// The one window open (the dummy driver numbers them as they are made).
+SDL_Window* OpenWindow() {
+    for (Uint32 id = 1; id < 100000; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+std::vector<uint32_t> WindowPixels() {
+    SDL_Surface* s = SDL_GetWindowSurface(OpenWindow());
+    std::vector<uint32_t> px(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&px[static_cast<size_t>(y) * s->w], static_cast<uint8_t*>(s->pixels) + y * s->pitch, s->w * 4);
+    return px;
+}
+
+// A frame that draws only what changed leaves the window exactly as a frame
+// drawn whole would: at even scales, at scales that mix neighbouring pixels,
+// below twice the size, and with the text screen shrunk into a small window;
+// for a letter, single pixels at the edges, a line of changes far apart, and
+// new colours.
+TEST_F(RealWindow, DrawingOnlyTheChangesMatchesDrawingTheWhole) {
+    struct Size {
+        int w, h;
+        bool text;
+    } sizes[] = {{960, 720, false}, {1003, 751, false}, {500, 400, false}, {1920, 1080, false}, {400, 300, true}, {1100, 700, true}};
+    struct Change {
+        const char* what;
+        std::function<void()> draw;
+    } changes[] = {
+        {"a letter", [] { Locate(5, 7); PrintText("Q", false); }},
+        {"the left and right edges", [] { SetPoint(0, 37, 1); SetPoint(319, 38, 2); SetPoint(0, 199, 3); }},
+        {"far apart on one row", [] { SetPoint(3, 100, 2); SetPoint(250, 100, 1); }},
+        {"a box", [] { FillBox(101, 51, 170, 90, 3); }},
+        {"new colours", [] { SetBackgroundColor(4); }},
+    };
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + (size.text ? " text" : ""));
+        ResizeWindow(size.w, size.h);
+        if (size.text) {
+            OpenTextScreen();
+        } else {
+            OpenGraphics();
+            for (int y = 0; y < kScreenH; ++y)
+                for (int x = 0; x < kScreenW; ++x) gScreen.pixels[y][x] = static_cast<uint8_t>((x * 7 + y * 3) % 4);
+        }
+        Locate(2, 2);
+        PrintText("Quorvel", false);
+        PresentFrame();
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            c.draw();
+            PresentFrame();
+            std::vector<uint32_t> partial = WindowPixels();
+            HostRedrawAll();
+            PresentFrame();
+            EXPECT_TRUE(partial == WindowPixels());
+        }
+    }
 }
 
 // The last screen ends on a click of the left button or a lifted finger, as

@@ -45,12 +45,12 @@ for run in $(seq "$runs"); do
   timeout 60 "$probe" --settle 1 --idle 10 --keys 6 -- "$floor"
   echo "== run $run: quorvel (main menu)"
   QUORVEL_LATENCY_LOG=1 timeout 60 "$probe" --settle 5 --idle 10 --keys 6 -- ./quorvel
-  # The play screen of the first puzzle of free play (key word HEAT): the
+  # The play screen of the first puzzle of free play (key word WEAR): the
   # clock turns every second; a shuffle (Up) and a submitted word.
   echo "== run $run: quorvel (play screen, shuffle)"
   QUORVEL_LATENCY_LOG=1 timeout 60 "$probe" --settle 5 --path Down,Return,Return --idle 10 --keys 6 \
     --key Up -- ./quorvel
   echo "== run $run: quorvel (play screen, a word submitted and revealed)"
   QUORVEL_LATENCY_LOG=1 timeout 60 "$probe" --settle 5 --path Down,Return,Return --idle 2 --keys 6 \
-    --key h,e,a,t,Return -- ./quorvel
+    --key w,e,a,r,Return -- ./quorvel
 done

@@ -1225,6 +1225,14 @@ async function main() {
           return at(130) === 1 && at(150) === 0 && at(170) === 2 && at(190) === 3; })()`, 5000, 'the start-up screen');
         measures.startupScreenMs = Date.now() - loadStart;
         measures.firstFrameMs = await host('firstFrameMs');
+        // A plain page that draws on a canvas as it loads, in the same run.
+        const game = await thisPage();
+        const plain = await openPage('data:text/html,<canvas id="c" width="320" height="200"></canvas><script>' +
+          'c.getContext("2d").fillRect(0, 0, 320, 200); requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });</script>');
+        await browser.waitFor('window.firstFrameMs !== undefined', 5000, 'the plain page\'s first frame');
+        measures.plainFrameMs = await browser.eval('window.firstFrameMs');
+        await browser.send('Target.closeTarget', { targetId: plain.targetId }, null);
+        await use(game);
         await shot('startup');
         await waitTrace('Starting Game Select');
         await waitText('Main Menu');
@@ -1407,7 +1415,8 @@ async function main() {
                   measures.site.map(([f, n]) => `${f} ${n}`).join(', ') + ')');
     }
     if (measures.firstFrameMs !== undefined) {
-      console.log(`measured: first frame ${measures.firstFrameMs.toFixed(0)} ms after the page's start, ` +
+      console.log(`measured: first frame ${measures.firstFrameMs.toFixed(0)} ms after the page's start ` +
+                  `(a plain canvas page's ${measures.plainFrameMs.toFixed(0)} ms), ` +
                   `start-up screen seen ${measures.startupScreenMs} ms after the reload`);
     }
     if (measures.idlePagePercent !== undefined) {

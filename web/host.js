@@ -109,15 +109,24 @@
   }
 
   // rgb: the colours 0 to 3 show now (0xRRGGBB), for those who read the screen.
-  host.show = function (pixels, w, h, rgb) {
+  // Only the rectangle x, y, rw, rh of the pixels has changed (all of them
+  // when it is not given, or the size is new).
+  host.show = function (pixels, w, h, rgb, x, y, rw, rh) {
     host.colours = Array.from(rgb);
-    if (source.width !== w || source.height !== h || !image) {
+    if (source.width !== w || source.height !== h || !image || rw === undefined) {
       source.width = w;
       source.height = h;
       image = sctx.createImageData(w, h);
+      x = 0;
+      y = 0;
+      rw = w;
+      rh = h;
     }
-    image.data.set(pixels);
-    sctx.putImageData(image, 0, 0);
+    for (let r = y; r < y + rh; r++) {
+      const at = (r * w + x) * 4;
+      image.data.set(pixels.subarray(at, at + rw * 4), at);
+    }
+    sctx.putImageData(image, 0, 0, x, y, rw, rh);
     draw();
     host.frames++;
     if (unanswered !== null) {
