@@ -160,16 +160,13 @@ bool MakePuzzle(const WordIndex& index, const std::string& key, const BoardReque
     out.spellsBlocked = spellsBlocked;
     int kindMode = rng.Below(6);   // 0-3 all P, 4 P and X by turns, 5 all X
     std::set<std::string> onBoard;
-    double familiar = 0;
     for (size_t i = 0; i < board.size(); ++i) {
         const Placement& p = board[i];
         char kind = i == 0 ? 'K' : (kindMode == 5 || (kindMode == 4 && i % 2 == 0)) ? 'X' : 'P';
         int size = index.entries[index.byWord.at(p.word)].size;
         out.words.push_back({p.word, kind, true, p.row, p.col, p.dir, size});
         onBoard.insert(p.word);
-        familiar += size <= 10 ? 0.0 : size <= 20 ? 0.5 : 1.0;
     }
-    out.familiarity = familiar / static_cast<double>(board.size());
     std::vector<MadeWord> bag = BagOf(index, sub, onBoard, static_cast<int>(out.words.size()));
     out.boardWords = static_cast<int>(out.words.size());
     out.bagWords = static_cast<int>(bag.size());

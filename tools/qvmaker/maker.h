@@ -24,7 +24,6 @@ struct MadePuzzle {
     std::vector<MadeWord> words;   // key first, then the other board words, then the bag
     int boardWords = 0, bagWords = 0, uncommonWords = 0;
     bool spellsBlocked = false;    // the key spells a never-accepted word: no invalid-word limit
-    double familiarity = 0;        // 0 every board word among SCOWL's most common, 1 all from size 35
     int difficulty = 0;
     // Header and style
     std::string fileName, name, picture = "N", pattern = "N", timeLimit = "N", invalidLimit = "N";
