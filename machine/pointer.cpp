@@ -4,6 +4,8 @@
 #include <deque>
 #include <iterator>
 
+#include "machine/host.h"
+
 namespace {
 
 std::deque<PointerEvent> gPointerQueue;

@@ -77,6 +77,7 @@ double SecsUntilReadClockTurns() {
 // Our own generator: a 32-bit linear congruential sequence, 24 bits of it
 // giving the fraction.
 static uint32_t gSeed = 0x2F6E2B1u;
+static double gTicksSeeded = -1;   // the timer reading the generator was last seeded from
 
 float Rnd() {
     gSeed = gSeed * 1664525u + 1013904223u;
@@ -90,9 +91,20 @@ void Randomize(double seed) {
     gSeed = bits ^ 0x2F6E2B1u;
 }
 
-void ResetRandom() { gSeed = 0x2F6E2B1u; }
+void ResetRandom() {
+    gSeed = 0x2F6E2B1u;
+    gTicksSeeded = -1;
+}
 
-void RandomizeTimer() { Randomize(TimerTicks()); }
+// A second seeding within one tick of the timer leaves the generator running
+// on: seeded again from the same reading it would deal the same numbers, and
+// two shuffles in one tick would lay the letters back in their first order.
+void RandomizeTimer() {
+    double ticks = TimerTicks();
+    if (ticks == gTicksSeeded) return;
+    gTicksSeeded = ticks;
+    Randomize(ticks);
+}
 
 int16_t SecondsOfMinute() {
     gClockReads |= kReadRoundedSeconds;

@@ -1,6 +1,7 @@
 // The machine in a web page: the screen on a canvas, the keyboard from the
-// page's key events, the speaker through Web Audio, the clock from the
-// browser's clock, and the player's files kept in the browser's storage.
+// page's key events (and its key pad), the pointer from pointer events on
+// the canvas, the speaker through Web Audio, the clock from the browser's
+// clock, and the player's files kept in the browser's storage.
 // It stands in for the window host (sdl_host.cpp, audio_device.cpp,
 // native_system.cpp) in the web build, implementing the same host hooks
 // (host.h), so the rest of the machine layer runs unchanged.  The page side
@@ -28,6 +29,7 @@
 #include "machine/host.h"
 #include "machine/keyboard.h"
 #include "machine/machine_state.h"
+#include "machine/pointer.h"
 #include "machine/screen.h"
 #include "machine/sound.h"
 #include "machine/system.h"
@@ -41,6 +43,8 @@ EM_JS(void, JsClose, (), { Module.quorvel.close(); });
 EM_ASYNC_JS(void, JsWait, (int ms), { await Module.quorvel.wait(ms); });
 EM_ASYNC_JS(void, JsHoldLastScreen, (), { await Module.quorvel.holdLastScreen(); });
 EM_JS(int, JsNextKey, (), { return Module.quorvel.nextKey(); });
+// kind << 20 | x << 10 | y, or -1 when none waits.
+EM_JS(int, JsNextPointer, (), { return Module.quorvel.nextPointer(); });
 EM_JS(void, JsShow, (const uint8_t* rgba, int w, int h, const uint32_t* rgb, int x, int y, int rw, int rh), {
     Module.quorvel.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, HEAPU32.slice(rgb >> 2, (rgb >> 2) + 4),
                         x, y, rw, rh);
@@ -118,6 +122,8 @@ void PumpEvents() {
     if (!gOpen) return;
     HostWindowHidden(JsHidden() != 0);
     for (int k = JsNextKey(); k >= 0; k = JsNextKey()) QueueKey(k);
+    for (int p = JsNextPointer(); p >= 0; p = JsNextPointer())
+        HostQueuePointer(static_cast<PointerKind>(p >> 20), (p >> 10) & 1023, p & 1023);
 }
 
 // Hands over to the page until a key arrives or the time is up (0: just long

@@ -295,6 +295,19 @@ TEST_F(PlayTest, ATracedRunShufflesTheSameWayTwice) {
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+// The set-up shuffle and the first one of play fall in one tick of the timer:
+// the circle must still not stand in the key word's own order.
+TEST_F(PlayTest, TheCircleNeverOpensSpellingTheKeyWord) {
+    for (double start : {9 * 3600.0, 12 * 3600.0 + 0.3, 15 * 3600.0 + 17.7, 20 * 3600.0 + 41.1}) {
+        StartHeadless(dir, start);
+        Load(LetterPuzzle());
+        Play();
+        std::string shown;
+        for (int b = 1; b <= 6; ++b) shown += gPlay.GlyphLetters[gPlay.CirclePerm[b] - 1];
+        EXPECT_NE(gPuzzle.KeyWord, shown) << start;
+    }
+}
+
 TEST_F(PlayTest, TheClockCountsOneSecondForALongStayAway) {
     Load(LetterPuzzle());
     ScriptWaitSecs(5.2);

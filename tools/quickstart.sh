@@ -13,8 +13,10 @@
 #   bash tools/quickstart.sh fuzz [SECONDS]
 #                                     every fuzz target for SECONDS each (600),
 #                                     built with clang and libFuzzer (in build-fuzz)
-#   bash tools/quickstart.sh web      build the game for the browser into
+#   bash tools/quickstart.sh web [PORT]
+#                                     build the game for the browser into
 #                                     build-web/site and serve it on 127.0.0.1
+#                                     at PORT (8016)
 #   bash tools/quickstart.sh webtest  build it and test it in headless Chromium
 #   bash tools/quickstart.sh install [PREFIX]
 #                                     install the built game into PREFIX
@@ -39,8 +41,8 @@
 # QUORVEL_BUILD names another build folder; QUORVEL_WERROR=ON makes compiler
 # warnings errors (CI does that); QUORVEL_JOBS the jobs of the build;
 # QUORVEL_FUZZ_PARALLEL the fuzz targets run at a time.  QUORVEL_WEB_BUILD
-# names another folder for the web build, QUORVEL_PORT another port to serve
-# it on (8016).
+# names another folder for the web build, QUORVEL_PORT the port to serve it on
+# when none is given (8016).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -48,6 +50,26 @@ build="${QUORVEL_BUILD:-$here/build}"
 what="${1:-play}"
 web_build="${QUORVEL_WEB_BUILD:-$here/build-web}"
 options=()
+usage() {
+  echo "usage: $0 play|test|build|sanitize|fuzz [SECONDS]|web [PORT]|webtest|install [PREFIX]|uninstall [PREFIX]|deb" >&2
+  exit 2
+}
+# Only play passes on what follows (to the game); the others take at most
+# the one argument they name.
+case "$what" in
+  play) ;;
+  fuzz | install | uninstall) (($# <= 2)) || usage ;;
+  web)
+    (($# <= 2)) || usage
+    port="${2:-${QUORVEL_PORT:-8016}}"
+    if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
+      echo "$0 web: \"$port\" is not a port number (1 to 65535)" >&2
+      exit 2
+    fi
+    port=$((10#$port))
+    ;;
+  *) (($# <= 1)) || usage ;;
+esac
 case "$what" in
   play | test | build | web | webtest) ;;
   install | uninstall) ;;
@@ -60,10 +82,7 @@ case "$what" in
     build="${QUORVEL_BUILD:-$here/build-fuzz}"
     options=(-DQUORVEL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
     ;;
-  *)
-    echo "usage: $0 play|test|build|sanitize|fuzz [SECONDS]|web|webtest|install [PREFIX]|uninstall [PREFIX]|deb" >&2
-    exit 2
-    ;;
+  *) usage ;;
 esac
 
 # Root runs these, and sudo for a user who is not root.
@@ -299,6 +318,7 @@ if [ "$what" = web ] || [ "$what" = webtest ]; then
   echo "Configuring the web build (log: $log)"
   if ! emcmake cmake -S "$here" -B "$web_build" -DCMAKE_BUILD_TYPE=Release \
        -DQUORVEL_GAME_DATA="$build/game" -DQUORVEL_ICON_DIR="$build/tools/install/icons" \
+       -DQUORVEL_SHOTS_DIR="$build/manual_shots" \
        -DQUORVEL_WERROR="${QUORVEL_WERROR:-OFF}" >"$log" 2>&1; then
     echo "Configuring the web build failed." >&2
     show_log_end "$log"
@@ -315,7 +335,7 @@ fi
 case "$what" in
   web)
     echo "The site is in $web_build/site"
-    exec node "$here/web/serve.js" "$web_build/site" "${QUORVEL_PORT:-8016}"
+    exec node "$here/web/serve.js" "$web_build/site" "$port"
     ;;
   webtest)
     echo "Testing in headless Chromium"

@@ -18,6 +18,8 @@ const siteDir = path.join(buildDir, 'site');
 const dataDir = path.join(buildDir, 'data');
 const shotDir = path.join(buildDir, 'shots');
 fs.mkdirSync(shotDir, { recursive: true });
+// The servers' ports: QUORVEL_TEST_PORT and the next, or any free ones.
+const kPortBase = Number(process.env.QUORVEL_TEST_PORT || 0);
 
 // ---- what the game's files say ----
 
@@ -143,6 +145,13 @@ async function press(...keys) {
   }
 }
 
+// A screen that waits for any key: Space, or on a phone a tap on the screen.
+async function anyKey() {
+  await settle();
+  if (tapping) await tapScreen();
+  else await sendKey(' ');
+}
+
 // Types a word and submits it.
 async function submit(word) {
   await settle();
@@ -170,21 +179,85 @@ async function tap(x, y) {
 }
 
 // A tap on the pad's key of that name ("Enter", "ArrowUp", a letter, " "),
-// which shows that it is pressed while the finger is on it.
+// which shows that it is pressed while the finger is on it; of a wheel's
+// letters, one not yet used.
 async function tapKey(name) {
-  const key = name.length === 1 ? name.toUpperCase() : name;
-  const find = `[...document.querySelectorAll('#pad button')].find((b) => b.dataset.key === ${JSON.stringify(key)})`;
   const at = await browser.eval(`(() => {
-    const k = ${find};
+    const k = [...document.querySelectorAll('#pad button')].find((b) => b.dataset.key.toLowerCase() ===
+      ${JSON.stringify(name.toLowerCase())} && !b.classList.contains('used') && b.getClientRects().length);
     if (!k || !document.body.classList.contains('pad')) return null;
     const r = k.getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: r.y + r.height / 2, look: getComputedStyle(k).backgroundColor };
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, look: getComputedStyle(k).backgroundColor,
+             letter: k.classList.contains('letter') };
   })()`);
   if (!at) throw new Error(`the pad shows no key ${name}`);
+  await browser.eval('Module.quorvel.pad.lastPress = null');
   await touch('touchStart', at.x, at.y);
-  const pressed = await browser.eval(`getComputedStyle(${find}).backgroundColor`);
+  // (the screen may have moved on, with other keys, by the time it is read)
+  const pressed = await browser.eval(at.letter ? "getComputedStyle(document.querySelector('#wheel button.down')).backgroundColor"
+                                               : 'Module.quorvel.pad.lastPress && Module.quorvel.pad.lastPress.look');
   await touch('touchEnd');
-  expect(pressed !== at.look, `the key ${name} does not show its press`);
+  expect(pressed && pressed !== at.look, `the key ${name} does not show its press`);
+}
+
+// The keys a screen names for the pad, as the game tells them: the play
+// screen's (with the letters of its circle) and a menu's.
+const kPlayActions = [[328, 'Shuffle'], [331, 'Bag'], [27, 'Pause'], [315, 'Help'], [316, 'Mute'], [8, 'Back'], [13, 'Submit']];
+const playKeys = (word, used = '') => ({
+  actions: kPlayActions.map(([code, label]) => ({ code, label })),
+  letters: [...word].map((text, i) => ({ code: text.charCodeAt(0), text, used: used[i] === '#' })),
+});
+const kMenuKeys = { actions: [[328, 'Up'], [336, 'Down'], [331, 'Left'], [333, 'Right'], [13, 'Enter'], [27, 'Esc']]
+  .map(([code, label]) => ({ code, label })), letters: [] };
+
+async function showKeys(keys) {
+  await browser.eval(`Module.quorvel.screenKeys(${JSON.stringify(keys)})`);
+}
+
+// The top-left corners of the play screen's circle letters (8x12), by the
+// key word's length.
+const kCircleSlots = {
+  4: [[281, 119], [263, 133], [299, 133], [281, 149]],
+  5: [[276, 116], [256, 134], [272, 152], [298, 148], [302, 126]],
+  6: [[282, 115], [261, 124], [261, 143], [303, 124], [303, 143], [282, 153]],
+  7: [[282, 114], [265, 122], [257, 138], [272, 153], [299, 122], [307, 138], [292, 153]],
+};
+
+// Where a point of the game's 320x200 screen is on the page.
+async function canvasPoint(x, y) {
+  return browser.eval(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.x + (${x} + 0.5) * r.width / 320, y: r.y + (${y} + 0.5) * r.height / 200 }; })()`);
+}
+
+// The wheel's letters: text, centre and whether used, in the wheel's order.
+async function wheelLetters() {
+  return browser.eval(`[...document.querySelectorAll('#wheel button')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return { text: b.textContent, name: b.getAttribute('aria-label') || b.textContent, x: r.x + r.width / 2,
+             y: r.y + r.height / 2, used: b.classList.contains('used') };
+  })`);
+}
+
+// One finger drawn across the wheel through the letters of a word, each
+// reached in a few steps from the last; the steps' frame latencies are kept.
+async function swipeWord(word) {
+  const letters = await wheelLetters();
+  const taken = new Set(), points = [];
+  for (const ch of word) {
+    const i = letters.findIndex((l, k) => l.text === ch && !l.used && !taken.has(k));
+    expect(i >= 0, `the wheel has no free ${ch} for ${word}`);
+    taken.add(i);
+    points.push(letters[i]);
+  }
+  await touch('touchStart', points[0].x, points[0].y);
+  for (let k = 1; k < points.length; ++k) {
+    for (let step = 1; step <= 4; ++step) {
+      const f = step / 4;
+      await touch('touchMove', points[k - 1].x + (points[k].x - points[k - 1].x) * f,
+                  points[k - 1].y + (points[k].y - points[k - 1].y) * f);
+    }
+  }
+  await touch('touchEnd');
 }
 
 // A swipe across the game's screen from its middle.
@@ -366,9 +439,9 @@ async function waitRevealed(w, timeoutMs = 5000) {
 
 // Plays a puzzle of the given words to its end, checking each reveal (the
 // last word's lasts only a moment: the complete screen follows at once).
-async function playThrough(words) {
-  const board = words.filter((w) => w.dir);
-  const shown = new Set();
+async function playThrough(words, found = []) {
+  const board = words.filter((w) => w.dir && !found.includes(w));
+  const shown = new Set(found.flatMap((w) => cells(w).map((c) => c.key)));
   for (const w of board) await expectHidden(w, shown);
   for (const w of board.slice(0, -1)) {
     await submit(w.word);
@@ -462,14 +535,14 @@ async function playCollectionPuzzle(collection, entries, shotPrefix) {
   await press('Enter');                      // its first puzzle
   await settle();
   await shot(shotPrefix + 'pre_puzzle_message');
-  await press(' ');                          // past the message
+  await anyKey();                            // past the message
   await browser.waitFor(`new TextDecoder().decode(FS.readFile('/game/TRACE.TXT')).slice(${traced})
                          .includes('Timer should start counting')`, 10000, 'the puzzle');
   await settle();
   await playThrough(readPuzzle(entries[0]));
   await settle();
   await shot(shotPrefix + 'collection_complete_screen');
-  await press(' ');                          // the progress is saved
+  await anyKey();                            // the progress is saved
   await settle();
   await shot(shotPrefix + 'progress_saved');
   const prr = await storedFile(`/game/save/${collection}.PRR`);
@@ -518,34 +591,51 @@ async function turnPhone(metrics) {
   await settle();
 }
 
-// The page as a phone should show it: the pad with all its keys, at least
-// 40 CSS pixels tall, and the screen inside the view and apart; nothing
-// scrolled or zoomed; and even pixels: a device pixel for each pixel of the
-// canvas, the canvas on whole device pixels, each game pixel showing its own
-// colour at its centre.
+// The page as a phone should show it: the pad with its keys, each at least
+// 44x44 CSS pixels, none over another, and the bar's switch and links 16
+// pixels away from them; the screen inside the view, apart from the pad and
+// never smaller than the game's own 320x200; nothing scrolled or zoomed; and
+// even pixels: a device pixel for each pixel of the canvas, the canvas on
+// whole device pixels, each game pixel showing its own colour at its centre.
 async function expectPhoneLayout(portrait) {
   await settle();
   const g = await browser.eval(`(() => {
     const c = document.getElementById('screen'), r = c.getBoundingClientRect();
     const p = document.getElementById('pad').getBoundingClientRect();
-    const keys = [...document.querySelectorAll('#pad button')].map((k) => k.getBoundingClientRect());
+    const shown = [...document.querySelectorAll('#pad button')].filter((k) => k.getClientRects().length);
+    const keys = shown.map((k) => k.getBoundingClientRect());
+    const round = shown.map((k) => k.classList.contains('letter'));
+    const barLinks = [...document.querySelectorAll('#bar button, #bar a')].filter((k) => k.getClientRects().length)
+      .map((k) => k.getBoundingClientRect());
     const inside = (b) => b.left >= 0 && b.top >= 0 && b.right <= innerWidth + 0.01 && b.bottom <= innerHeight + 0.01;
+    // The distance between two boxes (0 where they touch or overlap).
+    const apart = (a, b) => Math.hypot(Math.max(0, a.left - b.right, b.left - a.right), Math.max(0, a.top - b.bottom, b.top - a.bottom));
+    // (the wheel's letters are round)
+    const overlap = (a, b, bothRound) => bothRound
+      ? Math.hypot(a.x + a.width / 2 - b.x - b.width / 2, a.y + a.height / 2 - b.y - b.height / 2) < (a.width + b.width) / 2 - 0.5
+      : Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 && Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
     const se = document.scrollingElement;
     return { w: innerWidth, h: innerHeight, dpr: devicePixelRatio, scale: visualViewport.scale,
              scrolled: scrollX || scrollY || se.scrollWidth > innerWidth || se.scrollHeight > innerHeight,
              padShown: document.body.classList.contains('pad'), keys: keys.length,
-             lowest: Math.min(...keys.map((k) => k.height)), keysOut: keys.filter((k) => !inside(k)).length,
+             smallest: Math.min(...keys.map((k) => Math.min(k.width, k.height))),
+             overlapping: keys.filter((k, i) => keys.some((o, j) => j !== i && overlap(k, o, round[i] && round[j]))).length,
+             nearest: Math.min(...barLinks.map((l) => Math.min(...keys.map((k) => apart(l, k))))),
+             keysOut: keys.filter((k) => !inside(k)).length,
              screenIn: inside(r), apart: r.right <= p.left + 0.01 || r.bottom <= p.top + 0.01,
              fills: Math.abs(r.right - p.left) < 1 || r.height >= innerHeight - document.getElementById('bar').offsetHeight - 1,
              x: r.x, y: r.y, cssW: r.width, cssH: r.height, cw: c.width, ch: c.height,
              keyEvents: window.keyEvents };
   })()`);
-  const where = portrait ? 'portrait' : 'landscape';
-  expect(g.padShown && g.keys === 42, `${where}: the pad shows ${g.padShown ? g.keys : 'no'} keys`);
+  const where = `${g.w}x${g.h} ${portrait ? 'portrait' : 'landscape'}`;
+  expect(g.padShown && g.keys > 0, `${where}: the pad shows ${g.padShown ? g.keys : 'no'} keys`);
   expect(g.scale === 1 && !g.scrolled, `${where}: the page is zoomed (${g.scale}) or scrolled`);
-  expect(g.lowest >= 40, `${where}: a key is ${g.lowest} CSS pixels tall`);
+  expect(g.smallest >= 44 - 0.01, `${where}: a key is ${g.smallest.toFixed(1)} CSS pixels across`);
+  expect(g.overlapping === 0, `${where}: ${g.overlapping} keys lie over others`);
+  expect(g.nearest >= 16 - 0.01, `${where}: the bar's switch or a link is ${g.nearest.toFixed(1)} CSS pixels from a key`);
   expect(g.keysOut === 0 && g.screenIn && g.apart, `${where}: ${g.keysOut} keys out of view, the screen ` +
          `${g.screenIn ? 'in view' : 'out of view'}, ${g.apart ? 'apart from' : 'under'} the pad`);
+  expect(g.cssW >= 320 - 0.01 && g.cssH >= 200 - 0.01, `${where}: the screen is ${g.cssW}x${g.cssH} CSS pixels`);
   expect(portrait ? (g.w - g.cssW) * g.dpr < 1 : g.fills, `${where}: the screen of ${g.cssW}x${g.cssH} in ${g.w}x${g.h} CSS pixels ` +
          `leaves room unused`);
   // Layout keeps sixty-fourths of a CSS pixel, and painting snaps them to
@@ -598,7 +688,7 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-phone-'));
   const site = path.join(work, 'site'), profile = path.join(work, 'profile');
   fs.cpSync(siteDir, site, { recursive: true });
-  let server = await startServer(site, 0);
+  let server = await startServer(site, kPortBase ? kPortBase + 1 : 0);
   const port = server.address().port, url = `http://127.0.0.1:${port}/?/T`;
   const stopServer = () => {
     server.closeAllConnections();
@@ -624,7 +714,7 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       await waitText('Main Menu');
       await settle(500);
       measures.phoneIdlePercent = (await idlePercent(5000)).page;
-      expect(measures.phoneIdlePercent < 1,
+      expect(measures.phoneIdlePercent < 0.2,
              `the waiting menu with the pad kept the page busy ${measures.phoneIdlePercent.toFixed(2)}% of the time`);
       await swipeScreen(0, 100);                 // down to free play
       await settle();
@@ -654,7 +744,90 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       await press('Escape');
       await settle();
       expect((await screenRect(0, 0, 249, 175)) === board, 'the board did not come back');
-      await playThrough(freeWords);
+      // The wheel: the key word's letters (as the game names them, or as the
+      // puzzle has them where the game names none), a letter tapped is
+      // typed, a two-letter swipe is taken back, and one swipe across a
+      // board word's letters enters it.
+      const keyWord = freeWords.find((w) => w.type === 'K').word;
+      const fed = !(await host('pad.keys'));
+      if (fed) await showKeys(playKeys(keyWord));
+      await settle();
+      const before = await rack();
+      const letters = await wheelLetters();
+      expect(letters.map((l) => l.text).sort().join('') === [...keyWord].sort().join(''),
+             `the wheel shows ${letters.map((l) => l.text).join('')}, not the letters of ${keyWord}`);
+      expect(letters.every((l) => l.name === l.text), 'a wheel letter is not named by its letter');
+      await tap(letters[0].x, letters[0].y);
+      await settle();
+      const tapped = await rack();
+      expect(tapped !== before, 'a tap on the wheel typed nothing');
+      await touch('touchStart', letters[1].x, letters[1].y);
+      await touch('touchMove', (letters[1].x + letters[2].x) / 2, (letters[1].y + letters[2].y) / 2);
+      await touch('touchMove', letters[2].x, letters[2].y);
+      await touch('touchEnd');
+      await settle();
+      expect((await rack()) === tapped, 'a two-letter swipe was not taken back');
+      await press('Backspace');
+      await settle();
+      expect((await rack()) === before, 'the tapped letter was not taken back');
+      // The same on the game's own circle, by touches on the canvas: a tap
+      // types a letter, a two-letter swipe is taken back; each step is shown
+      // within a frame.
+      await browser.eval('Module.quorvel.pointerFrameMs.length = 0');
+      const slots = kCircleSlots[keyWord.length].map(([x, y]) => canvasPoint(x + 4, y + 6));
+      const at = await Promise.all(slots);
+      await tap(at[0].x, at[0].y);
+      await settle();
+      expect((await rack()) !== before, 'a tap on the circle typed nothing');
+      const oneLetter = await rack();
+      await touch('touchStart', at[1].x, at[1].y);
+      for (let step = 1; step <= 4; ++step) {
+        await touch('touchMove', at[1].x + ((at[2].x - at[1].x) * step) / 4, at[1].y + ((at[2].y - at[1].y) * step) / 4);
+      }
+      await touch('touchEnd');
+      await settle();
+      expect((await rack()) === oneLetter, 'a two-letter swipe on the circle was not taken back');
+      await press('Backspace');
+      await settle();
+      expect((await rack()) === before, 'the letter tapped on the circle was not taken back');
+      measures.canvasFrameMs = Math.max(...(await host('pointerFrameMs')));
+      expect(measures.canvasFrameMs <= 1000 / 60, `a touch on the canvas was shown ${measures.canvasFrameMs.toFixed(1)} ms after it`);
+      await browser.eval('Module.quorvel.pointerFrameMs.length = 0');
+      const swiped = freeWords.find((w) => w.dir && w.type !== 'K');
+      await swipeWord(swiped.word);
+      await waitRevealed(swiped);
+      await shot('phone_wheel_swipe');
+      measures.keyFrameMs = Math.max(...(await host('pointerFrameMs')));
+      expect(measures.keyFrameMs <= 1000 / 60, `a letter of the swipe was shown ${measures.keyFrameMs.toFixed(1)} ms after it`);
+      if (fed) await showKeys(null);
+      // Hidden for five seconds (another tab in front): the puzzle goes to
+      // its pause screen and its clock stops; back to the game by the pad.
+      const elapsed = async () => {
+        const traced = (await trace()).length;
+        await press('ArrowUp');                  // a shuffle traces the clock
+        await waitTrace('Timer should start counting');
+        const line = (await trace()).slice(traced).split('Timer should start counting')[1];
+        return Number(line.trim().split(/\s+/)[0]);
+      };
+      const board2 = await screenRect(0, 0, 249, 175);
+      const e1 = await elapsed();
+      const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, null);
+      await browser.waitFor('document.hidden', 5000, 'the page hidden');
+      const heardHidden = (await host('tuneLog')).length;
+      await sleep(5000);
+      await browser.send('Target.closeTarget', { targetId }, null);
+      await browser.waitFor('!document.hidden', 5000, 'the page shown again');
+      await settle();
+      await shot('phone_hidden_paused');
+      expect((await screenRect(0, 0, 249, 175)) !== board2, 'no pause screen after the page was hidden');
+      expect((await host('tuneLog')).length === heardHidden, 'a note was played while hidden');
+      await press('Escape');                     // back to the game
+      await settle();
+      expect((await screenRect(0, 0, 249, 175)) === board2, 'the board did not come back after the pause');
+      const e2 = await elapsed();
+      measures.hiddenClockSecs = e2 - e1;
+      expect(e2 - e1 <= 2, `the clock went on ${e2 - e1} s while the page was hidden for 5 s`);
+      await playThrough(freeWords, [swiped]);
       const tunes = await host('tuneLog');
       expect(tunes.some((n) => n.audible), 'the touches never let the sound start');
       await settle();
@@ -680,13 +853,22 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       await turnPhone(kPortrait);
     });
 
-    await check('other phones and a tablet, upright and turned', async () => {
-      for (const [width, height, deviceScaleFactor] of [[375, 667, 2], [360, 640, 3], [412, 915, 2.625], [768, 1024, 2]]) {
-        await turnPhone({ ...kPortrait, width, height, deviceScaleFactor });
-        await expectPhoneLayout(true);
-        await turnPhone({ ...kLandscape, width: height, height: width, deviceScaleFactor });
-        await expectPhoneLayout(false);
+    await check('every key at least 44x44 on phones and tablets, upright and turned, the play screen\'s pad and a menu\'s', async () => {
+      const named = await host('pad.keys');
+      const sizes = [[390, 844, 3], [360, 800, 3], [412, 915, 2.625], [320, 568, 2], [820, 1180, 2],
+                     [375, 667, 2], [360, 640, 3], [768, 1024, 2]];
+      for (const keys of [playKeys('PLANETS'), playKeys('WORD'), kMenuKeys]) {
+        await showKeys(keys);
+        for (const [width, height, deviceScaleFactor] of sizes) {
+          await turnPhone({ ...kPortrait, width, height, deviceScaleFactor });
+          await expectPhoneLayout(true);
+          await turnPhone({ ...kLandscape, width: height, height: width, deviceScaleFactor });
+          await expectPhoneLayout(false);
+        }
+        await turnPhone({ ...kPortrait, width: 320, height: 568, deviceScaleFactor: 2 });
+        await shot(`phone_320_${keys.letters.length ? 'wheel_' + keys.letters.length : 'menu'}`);
       }
+      await showKeys(named);
       await turnPhone(kPortrait);
     });
 
@@ -703,8 +885,23 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
           img.onerror = () => resolve('missing');
           img.src = src;
         })))`);
-      expect(sizes.join(' ') === '192x192 512x512 32x32', `the icons are ${sizes.join(', ')}`);
-      expect(m.icons.map((i) => i.sizes).join(' ') === '192x192 512x512', 'the manifest names other sizes');
+      expect(sizes.join(' ') === '192x192 512x512 640x640 32x32', `the icons are ${sizes.join(', ')}`);
+      expect(m.icons.map((i) => i.sizes).join(' ') === '192x192 512x512 640x640', 'the manifest names other sizes');
+      expect(m.icons.some((i) => i.purpose === 'maskable'), 'no maskable icon');
+      const { appId } = await browser.send('Page.getAppId');
+      expect(m.id && appId && appId.startsWith(`http://127.0.0.1:${port}/`), `the app's id is ${appId} (${m.id})`);
+      // The screenshots: the game's own screens, as large as they say.
+      const shots = await browser.eval(`Promise.all(${JSON.stringify(m.screenshots.map((i) => i.src))}.map((src) =>
+        new Promise((resolve) => {
+          const img = new Image();
+          img.onload = () => resolve(img.naturalWidth + 'x' + img.naturalHeight);
+          img.onerror = () => resolve('missing');
+          img.src = src;
+        })))`);
+      expect(shots.length >= 2 && shots.join(' ') === m.screenshots.map((i) => i.sizes).join(' '),
+             `the screenshots are ${shots.join(', ')}`);
+      const description = await browser.eval("document.querySelector('meta[name=description]')?.content || ''");
+      expect(description.length > 40, `the page's description is "${description}"`);
       expect(browser.failed.length === 0, `requests failed: ${browser.failed.join(', ')}`);
       const { installabilityErrors } = await browser.send('Page.getInstallabilityErrors');
       expect(installabilityErrors.length === 0, `the page cannot be installed: ${JSON.stringify(installabilityErrors)}`);
@@ -766,6 +963,38 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       await press('ArrowDown', 'ArrowUp');
       await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1170",
                             2000, 'the pad put away');
+    });
+
+    await check('the pad comes back with one tap on its switch, and the end bar fits at 320 pixels', async () => {
+      await turnPhone({ ...kPortrait, width: 320, height: 568, deviceScaleFactor: 2 });
+      // From the pad the keyboard put away: back, hidden, back again.
+      await browser.eval('window.keyEvents = 0');
+      for (const shown of [true, false, true]) {
+        const at = await browser.eval(`(() => { const r = document.getElementById('padswitch').getBoundingClientRect();
+          return r.width && r.height && r.bottom <= innerHeight && r.right <= innerWidth ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null; })()`);
+        expect(at, 'the switch is not in view');
+        await tap(at.x, at.y);
+        await browser.waitFor(`document.body.classList.contains('pad') === ${shown}`, 2000, shown ? 'the pad back' : 'the pad hidden');
+      }
+      await expectPhoneLayout(true);
+      // The bar as the last screen leaves it, on a copy of the page's bar.
+      const fits = await browser.eval(`(() => {
+        const bar = document.getElementById('bar'), keep = bar.cloneNode(true);
+        document.body.classList.add('ended');
+        const status = document.getElementById('status');
+        status.textContent = 'Quorvel has ended. Press a key or ';
+        const b = document.createElement('button');
+        b.textContent = 'Start again';
+        status.append(b);
+        const r = b.getBoundingClientRect(), br = bar.getBoundingClientRect();
+        const out = { button: r.right <= innerWidth && r.left >= 0 && r.bottom <= innerHeight && r.width > 0,
+                      clipped: bar.scrollWidth > bar.clientWidth || br.bottom > innerHeight };
+        document.body.classList.remove('ended');
+        bar.replaceWith(keep);
+        return out;
+      })()`);
+      expect(fits.button && !fits.clipped, `the end bar at 320 pixels: ${JSON.stringify(fits)}`);
+      await turnPhone(kPortrait);
     });
   } finally {
     tapping = false;
@@ -925,7 +1154,7 @@ async function quickSetupUnsaved() {
 // ---- the tests ----
 
 async function main() {
-  const server = await startServer(siteDir, 0);
+  const server = await startServer(siteDir, kPortBase);
   baseUrl = `http://127.0.0.1:${server.address().port}/?/T`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-browser-'));
   const measures = {};
@@ -941,200 +1170,239 @@ async function main() {
       expect(measures.siteBytes <= 400 * 1024, `the site is ${measures.siteBytes} bytes gzipped`);
     });
 
-    await launch(profile);
-    await browser.goto(baseUrl);
-
-    await check('quick setup answered by key events', () => quickSetup(''));
-
-    await check('a reload goes straight to the start-up screen and the menu', async () => {
-      const loadStart = Date.now();
-      measures.reloadAt = loadStart;
-      await browser.reload();
-      // The start-up screen's colour swatches: colours 1, 0, 2, 3.
-      await browser.waitFor(`(() => { const s = Module.quorvel && Module.quorvel.source;
-        if (!s || s.width !== 320 || !Module.quorvel.colours) return false;
-        const d = s.getContext('2d').getImageData(0, 125, 320, 1).data, c = Module.quorvel.colours;
-        const at = (x) => c.indexOf((d[x * 4] << 16) | (d[x * 4 + 1] << 8) | d[x * 4 + 2]);
-        return at(130) === 1 && at(150) === 0 && at(170) === 2 && at(190) === 3; })()`, 5000, 'the start-up screen');
-      measures.startupScreenMs = Date.now() - loadStart;
-      measures.firstFrameMs = await host('firstFrameMs');
-      // A plain page that draws on a canvas as it loads, in the same run.
-      const game = await thisPage();
-      const plain = await openPage('data:text/html,<canvas id="c" width="320" height="200"></canvas><script>' +
-        'c.getContext("2d").fillRect(0, 0, 320, 200); requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });</script>');
-      await browser.waitFor('window.firstFrameMs !== undefined', 5000, 'the plain page\'s first frame');
-      measures.plainFrameMs = await browser.eval('window.firstFrameMs');
-      await browser.send('Target.closeTarget', { targetId: plain.targetId }, null);
-      await use(game);
-      await shot('startup');
-      await waitTrace('Starting Game Select');
-      await waitText('Main Menu');
-      await settle();
-      await shot('menu');
-      const t = await trace();
-      expect(t.includes('Attempting to initialise CGA with CGAMode%= 1'), 'the configuration was not read');
-      expect(!(await host('ended')), 'the program ended');
-    });
-
-    await check('a waiting screen is idle', async () => {
-      // After the start-up: for its first 20 s or so the browser also
-      // compiles the program's optimized code on threads of its own.
-      await sleep(Math.max(0, measures.reloadAt + kStartUpMs - Date.now()));
-      await settle(500);
-      const idle = await idlePercent(10000);
-      measures.idlePagePercent = idle.page;
-      measures.idleBrowserPercent = idle.browser;
-      expect(idle.page < 1, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
-    });
-
-    await check('a first touch shows the key pad and a key puts it away', async () => {
-      expect(!(await browser.eval("document.body.classList.contains('pad')")), 'the pad shows before a touch');
-      await tap(4, 984);                         // the bar's empty corner
-      await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
-      await press('ArrowDown', 'ArrowUp');
-      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280",
-                            2000, 'the pad put away');
-      await waitText('Main Menu');
-    });
-
-    await check('a keyboard player shows the key pad and hides it again', async () => {
-      await click('#padswitch');
-      await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
-      await settle();
-      await shot('pad_on_desktop');
-      const [cw, ch] = await browser.eval("[document.getElementById('screen').width, document.getElementById('screen').height]");
-      expect(cw < 1280 && cw * 3 === ch * 4, `with the pad the screen is ${cw}x${ch}`);
-      expect((await screenRect(0, 0, 319, 199)) === (await canvasScreen()).pixels, 'the canvas does not show the game');
-      await click('#pad button[data-key=ArrowDown]');
-      await click('#pad button[data-key=ArrowUp]');
-      await settle();
-      expect(await host('pad.taps') === 2, 'the pad took no clicks');
-      await click('#padswitch');
-      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280", 2000,
-                            'the pad hidden');
-      await waitText('Main Menu');
-    });
-
-    await check('F12 downloads the screen as a PNG', async () => {
-      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-downloads-'));
-      try {
-        await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }, null);
-        await browser.press('F12');
-        const end = Date.now() + 5000;
-        let file;
-        while (!(file = fs.readdirSync(downloads).find((f) => /^SHOT\d{4}\.PNG$/.test(f)))) {
-          if (Date.now() > end) throw new Error('no screenshot was downloaded');
-          await sleep(50);
+    await check('the server sends the site compressed to a browser that asks, and the quick start takes only a port', async () => {
+      const zlib = require('zlib');
+      const http = require('http');
+      const port = server.address().port;
+      const get = (name, accept) => new Promise((resolve, reject) => {
+        http.get({ host: '127.0.0.1', port, path: '/' + name, headers: accept ? { 'Accept-Encoding': accept } : {} }, (res) => {
+          const parts = [];
+          res.on('data', (d) => parts.push(d));
+          res.on('end', () => resolve({ encoding: res.headers['content-encoding'] || null, vary: res.headers.vary,
+                                        body: Buffer.concat(parts) }));
+        }).on('error', reject);
+      });
+      const decode = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync };
+      measures.wire = { br: 0, gzip: 0, identity: 0 };
+      for (const name of fs.readdirSync(siteDir)) {
+        const want = fs.readFileSync(path.join(siteDir, name));
+        for (const [accept, wants] of [['gzip, deflate, br', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'],
+                                       ['identity', null], [null, null]]) {
+          const got = await get(name, accept);
+          const enc = name.endsWith('.png') ? null : wants;
+          expect(got.encoding === enc, `${name} for "${accept}" came as ${got.encoding}, not ${enc}`);
+          expect((enc ? decode[enc](got.body) : got.body).equals(want), `${name} for "${accept}" is not the file`);
+          if (accept === 'gzip') measures.wire.gzip += got.body.length;
+          if (accept === 'gzip, deflate, br') measures.wire.br += got.body.length;
+          if (accept === 'identity') measures.wire.identity += got.body.length;
         }
-        await sleep(200);
-        const png = fs.readFileSync(path.join(downloads, file));
-        expect(png.subarray(1, 4).toString() === 'PNG', `${file} is not a PNG`);
-        expect(png.readUInt32BE(16) === 320 && png.readUInt32BE(20) === 200,
-               `${file} is ${png.readUInt32BE(16)}x${png.readUInt32BE(20)}, not 320x200`);
-        expect(!(await host('ended')) && (await trace()).split('Starting Game Select').length === 2,
-               'F12 reached the game');
-      } finally {
-        fs.rmSync(downloads, { recursive: true, force: true });
+      }
+      expect(measures.wire.gzip <= 400 * 1024, `the site is ${measures.wire.gzip} bytes on the wire with gzip`);
+      // What the quick start refuses, before it builds anything.
+      const quickstart = path.join(__dirname, '..', 'tools', 'quickstart.sh');
+      for (const args of [['web', 'eighty'], ['web', '70000'], ['web', '8016', 'more'], ['webtest', 'x']]) {
+        const run = require('child_process').spawnSync('bash', [quickstart, ...args], { encoding: 'utf8' });
+        expect(run.status === 2 && !run.stdout, `quickstart.sh ${args.join(' ')}: status ${run.status}, ${run.stdout}`);
       }
     });
 
-    await check('F1 shows the quick help and a key goes back', async () => {
-      await press('ArrowDown', 'Enter');         // free play
-      await settle();
-      await shot('free_play_browser');
-      await press('Enter');                      // the first puzzle
-      await waitTrace(`Start QVP: ${freePuzzle}`);
-      await waitTrace('Timer should start counting');
-      await settle();
-      const before = await screenRect(0, 0, 249, 175);
-      await browser.press('F1');
-      await settle(2500, 60000);                 // the help draws in steps
-      await shot('quick_help');
-      expect((await screenRect(0, 0, 249, 175)) !== before, 'F1 showed nothing new');
-      await browser.press(' ');
-      await settle();
-      expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
-    });
-
-    await check('the deepest screen: the time waster after a minute on the pause screen, and back', async () => {
-      const before = await screenRect(0, 0, 249, 175);
-      await press('Escape');                     // the pause screen
-      await waitText('Time wasting..', 75000);   // after 60 idle seconds
-      const frames = await host('frames');
-      await sleep(2500);
-      expect((await host('frames')) > frames, 'the time waster stands still');
-      await shot('time_waster');
-      await browser.press(' ');                  // back to the pause screen
-      await settle();
-      await press('Escape');                     // back to the puzzle
-      await settle();
-      expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
-      measures.waitStackPeak = await host('waitStackPeak');
-      expect(measures.waitStackPeak > 0 && measures.waitStackPeak < 16384,
-             `a wait used ${measures.waitStackPeak} bytes of the 64 KB wait stack`);
-    });
-
-    await check('a free play puzzle played to completion, each reveal on the canvas', async () => {
-      await playThrough(freeWords);
-      await shot('free_play_complete');
-    });
-
-    await check('a tune is heard', async () => {
-      // The completion tune plays while the complete screen shows.
-      const peak = await loudness(600);
-      const log = await host('tuneLog');
-      const c1 = 65.41;   // C of octave 1 starts the completion tune
-      expect(log.some((n) => Math.abs(n.freq - c1) < 0.5 && n.audible), 'the completion tune was not played');
-      expect(peak > 0.01, `the analyser heard nothing (peak ${peak})`);
-      measures.tunePeak = peak;
-      await settle();
-      await shot('free_play_complete_screen');
-      await press(' ');                          // back to the menu
-      await waitTrace('Starting Game Select', 5000);
-    });
-
-    await check('a collection puzzle completed and its progress saved', () => playCollectionPuzzle(collection, entries, ''));
-
-    await check('the progress is kept across a browser restart', async () => {
-      await browser.close();
+    // QUORVEL_BROWSER_TEST=phone: the phone's checks alone.
+    if (process.env.QUORVEL_BROWSER_TEST !== 'phone') {
       await launch(profile);
       await browser.goto(baseUrl);
-      await waitStarted();
-      await waitTrace('Starting Game Select');
-      const prr = await browser.eval(`new TextDecoder().decode(FS.readFile('/game/save/${collection}.PRR'))`);
-      expect(prr.startsWith(`${entries[0]}|#\r\n`), `after the restart ${collection}.PRR is ${JSON.stringify(prr)}`);
-      await press('Enter');                      // collections
-      await press('Enter');                      // the first collection
-      await settle();
-      await shot('progress_after_restart');
-      // The second puzzle is open now: the pointer moves onto it.
-      await press('ArrowRight', 'Enter');
-      await settle();
-      await press(' ');                          // past its message, if any
-      await waitTrace('Timer should start counting');
-      await settle();
-      const second = readPuzzle(entries[1]).filter((w) => w.dir);
-      for (const w of second) await expectHidden(w, new Set());
-      await shot('second_puzzle');
-    });
 
-    await check('quitting leaves the last screen, and a key starts the game again', async () => {
-      await press('Escape');                     // the pause screen
-      await settle();
-      await press('x');                          // quit
-      await browser.waitFor('Module.quorvel.ended', 10000, 'the end');
-      await waitText('Thanks for playing Quorvel..');
-      await shot('exit_screen');
-      await sleep(500);
-      expect(await host('ended'), 'the last screen went by itself');
-      await browser.press(' ');
-      await browser.waitFor('Module.quorvel && !Module.quorvel.ended && Module.quorvel.frames > 0', 10000, 'a new start');
-      await waitStarted();
-      await waitText('Main Menu', 15000);
-    });
+      await check('quick setup answered by key events', () => quickSetup(''));
 
-    await browser.close();
-    browser = null;
+      await check('a reload goes straight to the start-up screen and the menu', async () => {
+        const loadStart = Date.now();
+        measures.reloadAt = loadStart;
+        await browser.reload();
+        // The start-up screen's colour swatches: colours 1, 0, 2, 3.
+        await browser.waitFor(`(() => { const s = Module.quorvel && Module.quorvel.source;
+          if (!s || s.width !== 320 || !Module.quorvel.colours) return false;
+          const d = s.getContext('2d').getImageData(0, 125, 320, 1).data, c = Module.quorvel.colours;
+          const at = (x) => c.indexOf((d[x * 4] << 16) | (d[x * 4 + 1] << 8) | d[x * 4 + 2]);
+          return at(130) === 1 && at(150) === 0 && at(170) === 2 && at(190) === 3; })()`, 5000, 'the start-up screen');
+        measures.startupScreenMs = Date.now() - loadStart;
+        measures.firstFrameMs = await host('firstFrameMs');
+        // A plain page that draws on a canvas as it loads, in the same run.
+        const game = await thisPage();
+        const plain = await openPage('data:text/html,<canvas id="c" width="320" height="200"></canvas><script>' +
+          'c.getContext("2d").fillRect(0, 0, 320, 200); requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });</script>');
+        await browser.waitFor('window.firstFrameMs !== undefined', 5000, 'the plain page\'s first frame');
+        measures.plainFrameMs = await browser.eval('window.firstFrameMs');
+        await browser.send('Target.closeTarget', { targetId: plain.targetId }, null);
+        await use(game);
+        await shot('startup');
+        await waitTrace('Starting Game Select');
+        await waitText('Main Menu');
+        await settle();
+        await shot('menu');
+        const t = await trace();
+        expect(t.includes('Attempting to initialise CGA with CGAMode%= 1'), 'the configuration was not read');
+        expect(!(await host('ended')), 'the program ended');
+      });
+
+      await check('a waiting screen is idle', async () => {
+        // After the start-up: for its first 20 s or so the browser also
+        // compiles the program's optimized code on threads of its own.
+        await sleep(Math.max(0, measures.reloadAt + kStartUpMs - Date.now()));
+        await settle(500);
+        const idle = await idlePercent(10000);
+        measures.idlePagePercent = idle.page;
+        measures.idleBrowserPercent = idle.browser;
+        expect(idle.page < 0.2, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
+      });
+
+      await check('a first touch shows the key pad and a key puts it away', async () => {
+        expect(!(await browser.eval("document.body.classList.contains('pad')")), 'the pad shows before a touch');
+        await tap(4, 984);                         // the bar's empty corner
+        await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
+        await press('ArrowDown', 'ArrowUp');
+        await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280",
+                              2000, 'the pad put away');
+        await waitText('Main Menu');
+      });
+
+      await check('a keyboard player shows the key pad and hides it again', async () => {
+        await click('#padswitch');
+        await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
+        await settle();
+        await shot('pad_on_desktop');
+        const [cw, ch] = await browser.eval("[document.getElementById('screen').width, document.getElementById('screen').height]");
+        expect(cw < 1280 && cw * 3 === ch * 4, `with the pad the screen is ${cw}x${ch}`);
+        expect((await screenRect(0, 0, 319, 199)) === (await canvasScreen()).pixels, 'the canvas does not show the game');
+        await click('#pad button[data-key=ArrowDown]');
+        await click('#pad button[data-key=ArrowUp]');
+        await settle();
+        expect(await host('pad.taps') === 2, 'the pad took no clicks');
+        await click('#padswitch');
+        await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280", 2000,
+                              'the pad hidden');
+        await waitText('Main Menu');
+      });
+
+      await check('F12 downloads the screen as a PNG', async () => {
+        const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-downloads-'));
+        try {
+          await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads }, null);
+          await browser.press('F12');
+          const end = Date.now() + 5000;
+          let file;
+          while (!(file = fs.readdirSync(downloads).find((f) => /^SHOT\d{4}\.PNG$/.test(f)))) {
+            if (Date.now() > end) throw new Error('no screenshot was downloaded');
+            await sleep(50);
+          }
+          await sleep(200);
+          const png = fs.readFileSync(path.join(downloads, file));
+          expect(png.subarray(1, 4).toString() === 'PNG', `${file} is not a PNG`);
+          expect(png.readUInt32BE(16) === 320 && png.readUInt32BE(20) === 200,
+                 `${file} is ${png.readUInt32BE(16)}x${png.readUInt32BE(20)}, not 320x200`);
+          expect(!(await host('ended')) && (await trace()).split('Starting Game Select').length === 2,
+                 'F12 reached the game');
+        } finally {
+          fs.rmSync(downloads, { recursive: true, force: true });
+        }
+      });
+
+      await check('F1 shows the quick help and a key goes back', async () => {
+        await press('ArrowDown', 'Enter');         // free play
+        await settle();
+        await shot('free_play_browser');
+        await press('Enter');                      // the first puzzle
+        await waitTrace(`Start QVP: ${freePuzzle}`);
+        await waitTrace('Timer should start counting');
+        await settle();
+        const before = await screenRect(0, 0, 249, 175);
+        await browser.press('F1');
+        await settle(2500, 60000);                 // the help draws in steps
+        await shot('quick_help');
+        expect((await screenRect(0, 0, 249, 175)) !== before, 'F1 showed nothing new');
+        await browser.press(' ');
+        await settle();
+        expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
+      });
+
+      await check('the deepest screen: the time waster after a minute on the pause screen, and back', async () => {
+        const before = await screenRect(0, 0, 249, 175);
+        await press('Escape');                     // the pause screen
+        await waitText('Time wasting..', 75000);   // after 60 idle seconds
+        const frames = await host('frames');
+        await sleep(2500);
+        expect((await host('frames')) > frames, 'the time waster stands still');
+        await shot('time_waster');
+        await browser.press(' ');                  // back to the pause screen
+        await settle();
+        await press('Escape');                     // back to the puzzle
+        await settle();
+        expect((await screenRect(0, 0, 249, 175)) === before, 'the board did not come back as it was');
+        measures.waitStackPeak = await host('waitStackPeak');
+        expect(measures.waitStackPeak > 0 && measures.waitStackPeak < 16384,
+               `a wait used ${measures.waitStackPeak} bytes of the 64 KB wait stack`);
+      });
+
+      await check('a free play puzzle played to completion, each reveal on the canvas', async () => {
+        await playThrough(freeWords);
+        await shot('free_play_complete');
+      });
+
+      await check('a tune is heard', async () => {
+        // The completion tune plays while the complete screen shows.
+        const peak = await loudness(600);
+        const log = await host('tuneLog');
+        const c1 = 65.41;   // C of octave 1 starts the completion tune
+        expect(log.some((n) => Math.abs(n.freq - c1) < 0.5 && n.audible), 'the completion tune was not played');
+        expect(peak > 0.01, `the analyser heard nothing (peak ${peak})`);
+        measures.tunePeak = peak;
+        await settle();
+        await shot('free_play_complete_screen');
+        await press(' ');                          // back to the menu
+        await waitTrace('Starting Game Select', 5000);
+      });
+
+      await check('a collection puzzle completed and its progress saved', () => playCollectionPuzzle(collection, entries, ''));
+
+      await check('the progress is kept across a browser restart', async () => {
+        await browser.close();
+        await launch(profile);
+        await browser.goto(baseUrl);
+        await waitStarted();
+        await waitTrace('Starting Game Select');
+        const prr = await browser.eval(`new TextDecoder().decode(FS.readFile('/game/save/${collection}.PRR'))`);
+        expect(prr.startsWith(`${entries[0]}|#\r\n`), `after the restart ${collection}.PRR is ${JSON.stringify(prr)}`);
+        await press('Enter');                      // collections
+        await press('Enter');                      // the first collection
+        await settle();
+        await shot('progress_after_restart');
+        // The second puzzle is open now: the pointer moves onto it.
+        await press('ArrowRight', 'Enter');
+        await settle();
+        await press(' ');                          // past its message, if any
+        await waitTrace('Timer should start counting');
+        await settle();
+        const second = readPuzzle(entries[1]).filter((w) => w.dir);
+        for (const w of second) await expectHidden(w, new Set());
+        await shot('second_puzzle');
+      });
+
+      await check('quitting leaves the last screen, and a key starts the game again', async () => {
+        await press('Escape');                     // the pause screen
+        await settle();
+        await press('x');                          // quit
+        await browser.waitFor('Module.quorvel.ended', 10000, 'the end');
+        await waitText('Thanks for playing Quorvel..');
+        await shot('exit_screen');
+        await sleep(500);
+        expect(await host('ended'), 'the last screen went by itself');
+        await browser.press(' ');
+        await browser.waitFor('Module.quorvel && !Module.quorvel.ended && Module.quorvel.frames > 0', 10000, 'a new start');
+        await waitStarted();
+        await waitText('Main Menu', 15000);
+      });
+
+      await browser.close();
+      browser = null;
+    }
     await phoneChecks(measures, freePuzzle, freeWords, collection, entries);
     await storageChecks(collection, entries);
   } finally {
@@ -1159,6 +1427,19 @@ async function main() {
     if (measures.phoneIdlePercent !== undefined) {
       console.log(`measured: on the phone, the waiting menu with the pad kept the page's thread busy ` +
                   `${measures.phoneIdlePercent.toFixed(2)}% of the time`);
+    }
+    if (measures.canvasFrameMs !== undefined) {
+      console.log(`measured: a tap or a swipe step on the canvas was shown at most ${measures.canvasFrameMs.toFixed(1)} ms after the touch`);
+    }
+    if (measures.keyFrameMs !== undefined) {
+      console.log(`measured: a swipe's letters on the wheel were shown at most ${measures.keyFrameMs.toFixed(1)} ms after the touch`);
+    }
+    if (measures.hiddenClockSecs !== undefined) {
+      console.log(`measured: hidden for 5 s, the puzzle's clock went on ${measures.hiddenClockSecs} s`);
+    }
+    if (measures.wire !== undefined) {
+      console.log(`measured: the site on the wire: ${measures.wire.br} bytes with brotli, ${measures.wire.gzip} with gzip, ` +
+                  `${measures.wire.identity} without`);
     }
     if (measures.waitStackPeak !== undefined) {
       console.log(`measured: the deepest wait kept ${measures.waitStackPeak} bytes of the program's stack`);

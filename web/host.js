@@ -20,6 +20,11 @@
 
   const keys = [];
   let waker = null;
+  // Latency of the screen: when the newest key or pointer event not yet
+  // answered by a frame came (a press that changes nothing waits for no
+  // frame; the release after it may), and each wait from one to the frame
+  // that showed it (ms).
+  let unanswered = null;
   let running = false;
   let finished = false;
   let holding = null;    // ends the wait on the last screen
@@ -32,6 +37,7 @@
     analyser: null,
     source: source,
     ended: false,
+    pointerFrameMs: [],
   };
   Module.quorvel = host;
 
@@ -65,6 +71,10 @@
       h = availH;
       w = Math.floor(availH * 4 / 3);
     }
+    // Never narrower than the game's own 320 pixels where the room holds
+    // them: the pixels a little less tall then.
+    const least = Math.ceil(320 * dpr);
+    if (w < least && availW >= least && h >= Math.ceil(200 * dpr)) w = least;
     w = Math.max(w, 4);
     h = Math.max(h, 3);
     canvas.width = w;
@@ -119,6 +129,11 @@
     sctx.putImageData(image, 0, 0, x, y, rw, rh);
     draw();
     host.frames++;
+    if (unanswered !== null) {
+      host.pointerFrameMs.push(performance.now() - unanswered);
+      if (host.pointerFrameMs.length > 500) host.pointerFrameMs.splice(0, 250);
+      unanswered = null;
+    }
     if (host.firstFrameMs === null) {
       host.firstFrameMs = performance.now();
       setTimeout(makeAudio, 0);
@@ -196,11 +211,12 @@
     }
     if (!running) return;
     if (keys.length < keyQueue) keys.push(code);
+    unanswered = performance.now();
     if (waker) waker();
   }
 
   host.nextKey = () => (keys.length ? keys.shift() : -1);
-  host.pendingKeys = () => keys.length;
+  host.pendingKeys = () => keys.length + pointers.length;
 
   // The program waits here: a key ends the wait at once.  A wait of 0 only
   // hands over to the page for a moment, to show the canvas and take keys;
@@ -226,7 +242,11 @@
         channel.port2.postMessage(0);
       });
     }
-    if (keys.length) return Promise.resolve();
+    if (keys.length || pointers.length) return Promise.resolve();
+    // A wait longer than a frame (or with no end): the program has taken
+    // every event and shown what they changed (a changed screen waits a
+    // frame at most), so an event that changed nothing waits for no frame.
+    if (ms < 0 || ms > 20) unanswered = null;
     return new Promise((resolve) => {
       const timer = ms < 0 ? null : setTimeout(() => {
         waker = null;
@@ -587,95 +607,445 @@
     };
   }
 
-  // ---- the key pad, for a phone or tablet without a keyboard ----
+  // ---- the canvas under a finger or the mouse ----
 
-  // Rows of [label, key name, width in twentieths of the pad's width]; a
-  // blank key name is a gap.  Every key the game reads is here.
-  const kPadRows = [
-    [['Esc', 'Escape', 4], ['F1', 'F1', 4], ['F2', 'F2', 4], ['F3', 'F3', 4], ['F12', 'F12', 4]],
-    [['Home', 'Home', 5], ['End', 'End', 5], ['PgUp', 'PageUp', 5], ['PgDn', 'PageDown', 5]],
-    'QWERTYUIOP'.split('').map((c) => [c, c, 2]),
-    [['', '', 1], ...'ASDFGHJKL'.split('').map((c) => [c, c, 2])],
-    [['', '', 1], ...'ZXCVBNM'.split('').map((c) => [c, c, 2]), ['\u232b', 'Backspace', 5]],
-    [['\u2190', 'ArrowLeft', 2], ['\u2191', 'ArrowUp', 2], ['\u2193', 'ArrowDown', 2], ['\u2192', 'ArrowRight', 2],
-     ['Space', ' ', 6], ['Enter', 'Enter', 6]],
-  ];
-  const kKeyLeastPx = 44;      // the least height of a key (CSS pixels)
-  const kKeyMostPx = 76;       // and the most, on a tall screen
-  const kPadLeastWidth = 300;  // the pad beside the screen
-  const kPadMostWidth = 640;
+  // Presses, moves and releases of one finger (the first down, till it
+  // lifts) or of the left mouse button, in the game screen's own 320x200,
+  // for the program's pointer queue.  A move of the mouse with no button
+  // down is no event for the game.  Packed as kind << 20 | x << 10 | y.
+  const kPress = 0, kMove = 1, kRelease = 2;
+  const pointers = [];
+  let canvasPointer = null;
+
+  function screenPoint(e) {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor(((e.clientX - r.left) * 320) / r.width);
+    const y = Math.floor(((e.clientY - r.top) * 200) / r.height);
+    return [Math.min(319, Math.max(0, x)), Math.min(199, Math.max(0, y))];
+  }
+
+  function queuePointer(kind, e) {
+    const [x, y] = screenPoint(e);
+    pointers.push((kind << 20) | (x << 10) | y);
+    if (pointers.length > 256) pointers.splice(0, pointers.length - 256);
+    unanswered = performance.now();
+    if (waker) waker();
+  }
+
+  host.nextPointer = () => (pointers.length ? pointers.shift() : -1);
+
+  canvas.addEventListener('pointerdown', (e) => {
+    if (canvasPointer !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    e.preventDefault();
+    if (finished) {
+      if (holding) holding();
+      return;
+    }
+    if (!running) return;
+    canvasPointer = e.pointerId;
+    try {
+      canvas.setPointerCapture(e.pointerId);
+    } catch (err) {
+      // the events still come while the finger stays on the canvas
+    }
+    queuePointer(kPress, e);
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (e.pointerId !== canvasPointer) return;
+    // Every point a fast finger passed through, so no letter is skipped.
+    const all = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const c of all.length ? all : [e]) queuePointer(kMove, c);
+  });
+  const endCanvasPointer = (e) => {
+    if (e.pointerId !== canvasPointer) return;
+    canvasPointer = null;
+    queuePointer(kRelease, e);
+  };
+  canvas.addEventListener('pointerup', endCanvasPointer);
+  canvas.addEventListener('pointercancel', endCanvasPointer);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // ---- the pad: the keys the screen on view reads ----
+
+  // The game names them (host.screenKeys): what each does ("Submit",
+  // "Shuffle", "Up"), and on the play screen the letters of its circle.
+  // There the pad is a letter wheel beside the keys: a letter tapped is
+  // typed; a finger drawn across the letters types each as it enters it
+  // (each letter once a gesture) and on lifting submits the word, or takes
+  // its letters back when it has fewer than three.
+  const kKeyLeastPx = 44;      // the least size of a key either way (CSS pixels)
+  const kKeyMostPx = 72;       // the most height of a key
+  const kGapPx = 6;            // between keys
+  const kEdgePx = 16;          // between the pad and the bar's buttons and links
+  const kWheelLeastPx = 160;   // a wheel of seven letters of 44 px
+  const kPadLeastWidth = 240;  // the pad beside the screen: four keys a row
+  const kPadMostWidth = 560;
+  const kPlayActions = 7;      // the play screen's keys beside the wheel
+  const kKeyColumns = 4;       // at most, on the play screen
   const pad = document.getElementById('pad');
+  const wheel = document.getElementById('wheel');
+  const wheelPath = document.getElementById('wheelpath');
+  const actions = document.getElementById('actions');
   const padSwitch = document.getElementById('padswitch');
   let padShown = false;
   let padAuto = false;         // shown on its own, not by the player's choice
+  let told = { actions: [], letters: [] };   // the keys the game told last
+  let gameNamesKeys = false;   // the game has told the keys of a screen
+  let padArea = null;          // where the pad is, from the last layout
   host.pad = { taps: 0 };
 
-  function buildPad() {
-    for (const row of kPadRows) {
-      let column = 1;
-      for (const entry of row) {
-        // (no destructuring here: the build's minifier mangles it in a loop head)
-        const label = entry[0], name = entry[1], span = entry[2];
-        if (name) {
-          const key = document.createElement('button');
-          key.type = 'button';
-          key.textContent = label;
-          key.dataset.key = name;
-          key.tabIndex = -1;
-          if (label.length > 2) key.className = 'wide';
-          key.style.gridColumn = column + ' / span ' + span;
-          pad.append(key);
-        }
-        column += span;
-      }
+  // The names of the keys the browser's keyboard would give, for the codes
+  // the game reads; the pad's buttons carry them (data-key).
+  const kCodeNames = { 8: 'Backspace', 13: 'Enter', 27: 'Escape', 32: ' ' };
+  for (const name in kExtended) kCodeNames[256 + kExtended[name]] = name;
+  // Keys shown by a sign, named by their label for the ear.
+  const kSigns = { Up: '\u2191', Down: '\u2193', Left: '\u2190', Right: '\u2192', Back: '\u232b' };
+  const kLabels = { Back: 'Back space' };
+
+  function codeName(code) {
+    return kCodeNames[code] || (code > 32 && code < 127 ? String.fromCharCode(code) : '');
+  }
+
+  function makeKey(label, code, className) {
+    const key = document.createElement('button');
+    key.type = 'button';
+    key.tabIndex = -1;
+    key.dataset.key = codeName(code);
+    key.dataset.code = String(code);
+    if (kSigns[label]) {
+      key.textContent = kSigns[label];
+      key.setAttribute('aria-label', kLabels[label] || label);
+    } else {
+      key.textContent = label;
     }
-    pad.style.gridTemplateRows = 'repeat(' + kPadRows.length + ', 1fr)';
-    pad.addEventListener('touchstart', onPadTouch, { passive: false });
-    pad.addEventListener('touchend', onPadRelease);
-    pad.addEventListener('touchcancel', onPadRelease);
-    pad.addEventListener('mousedown', onPadMouse);
-    pad.addEventListener('mouseup', releaseAll);
-    pad.addEventListener('mouseleave', releaseAll);
-    pad.addEventListener('contextmenu', (e) => e.preventDefault());
-    // The switch never keeps the focus, where Space or Enter would press it.
-    padSwitch.addEventListener('mousedown', (e) => e.preventDefault());
-    padSwitch.addEventListener('click', () => {
-      padSwitch.blur();
-      showPad(!padShown, false);
-      try {
-        localStorage.setItem('quorvel-pad', padShown ? 'shown' : 'hidden');
-      } catch (err) {
-        // the choice lasts for this visit
+    if (className) key.className = className;
+    return key;
+  }
+
+  // The game's keys for the screen now on view (null: none named, every key).
+  host.screenKeys = function (keys) {
+    if (!keys) {
+      endGesture(false);
+      wheel.querySelectorAll('button').forEach((b) => b.remove());
+      told = { actions: [], letters: [] };
+      gameNamesKeys = false;
+      host.pad.keys = null;
+      everyKey();
+      document.body.classList.remove('wheel');
+      arrangePad();
+      return;
+    }
+    host.pad.keys = keys;
+    const sameActions = JSON.stringify(keys.actions) === JSON.stringify(told.actions);
+    const sameLetters = keys.letters.map((l) => l.text).join('') === told.letters.map((l) => l.text).join('');
+    told = keys;
+    gameNamesKeys = true;
+    if (!sameActions) {
+      actions.replaceChildren(...keys.actions.map((a) => makeKey(a.label, a.code, a.label.length > 6 ? 'wide' : '')));
+      showHeld();
+    }
+    if (!sameLetters) {
+      endGesture(false);
+      wheel.querySelectorAll('button').forEach((b) => b.remove());
+      keys.letters.forEach((l, i) => {
+        const key = makeKey(l.text, l.code, 'letter');
+        key.dataset.slot = String(i);
+        wheel.append(key);
+      });
+    }
+    document.body.classList.toggle('wheel', keys.letters.length > 0);
+    arrangePad();
+    markUsed();
+  };
+
+  // ---- the wheel ----
+
+  // The game names the circle's letters clockwise from the top: the wheel
+  // stands them so, evenly spaced, as the circle has them around its middle.
+  function slotAngles(n) {
+    return Array.from({ length: n }, (_, k) => -Math.PI / 2 + (2 * Math.PI * k) / n);
+  }
+
+  // The letters' centres and size in the wheel's own CSS pixels.
+  let wheelGeometry = null;
+
+  function arrangeWheel() {
+    const letters = [...wheel.querySelectorAll('button')];
+    const side = wheel.clientWidth;
+    if (!letters.length || !side) {
+      wheelGeometry = null;
+      return;
+    }
+    const n = letters.length;
+    // As large as the ring allows: neighbours apart, all inside the wheel.
+    const apart = Math.sin(Math.PI / n);
+    const size = Math.max(kKeyLeastPx, Math.min(side / 4.2, ((side - 4) * apart) / (1 + apart) - 4));
+    const ring = side / 2 - size / 2 - 2;
+    const angles = slotAngles(n);
+    wheelGeometry = { size, centres: [] };
+    letters.forEach((key, i) => {
+      const cx = side / 2 + ring * Math.cos(angles[i]), cy = side / 2 + ring * Math.sin(angles[i]);
+      wheelGeometry.centres.push([cx, cy]);
+      key.style.width = key.style.height = size + 'px';
+      key.style.left = cx - size / 2 + 'px';
+      key.style.top = cy - size / 2 + 'px';
+      key.style.fontSize = Math.round(size * 0.55) + 'px';
+    });
+    wheelPath.setAttribute('viewBox', `0 0 ${side} ${side}`);
+  }
+
+  // A gesture on the wheel: the slots it typed, in order, and the letters
+  // the rack held when it began.
+  let gesture = null;
+
+  function usedCounts() {
+    const counts = {};
+    for (const l of told.letters) if (l.used) counts[l.text] = (counts[l.text] || 0) + 1;
+    return counts;
+  }
+
+  // Which slots show as used: the game's own word for it, and during a
+  // gesture the slots it typed first, then as many more of each letter as
+  // the rack held before it.
+  function usedSlots() {
+    if (!gesture) return told.letters.map((l) => !!l.used);
+    const left = Object.assign({}, gesture.base);
+    const used = told.letters.map(() => false);
+    for (const i of gesture.slots) used[i] = true;
+    told.letters.forEach((l, i) => {
+      if (!used[i] && left[l.text] > 0) {
+        used[i] = true;
+        left[l.text]--;
       }
+    });
+    return used;
+  }
+
+  function markUsed() {
+    const used = usedSlots();
+    wheel.querySelectorAll('button').forEach((key, i) => {
+      key.classList.toggle('used', !!used[i]);
+      key.classList.toggle('down', !!gesture && gesture.slots.includes(i));
     });
   }
 
-  // Where the pad goes: under the screen when that leaves the larger screen
-  // (a phone held upright), else beside it.  Places the pad and gives the
-  // screen's area, in CSS pixels.
+  // The slot under a point of the wheel (CSS pixels in it), or -1.
+  function slotAt(x, y) {
+    if (!wheelGeometry) return -1;
+    const reach = wheelGeometry.size / 2;
+    let best = -1, bestD = reach * reach;
+    wheelGeometry.centres.forEach(([cx, cy], i) => {
+      const d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+      if (d <= bestD) {
+        best = i;
+        bestD = d;
+      }
+    });
+    return best;
+  }
+
+  function wheelPoint(e) {
+    const r = wheel.getBoundingClientRect();
+    return [e.clientX - r.left, e.clientY - r.top];
+  }
+
+  // Types the letter of a slot, if the rack has room for another of it.
+  function enterSlot(i) {
+    if (i < 0 || gesture.slots.includes(i)) return;
+    const letter = told.letters[i];
+    const total = told.letters.filter((l) => l.text === letter.text).length;
+    const typed = gesture.slots.filter((s) => told.letters[s].text === letter.text).length;
+    if ((gesture.base[letter.text] || 0) + typed >= total) return;
+    gesture.slots.push(i);
+    host.pad.taps++;
+    takeKey(letter.code, false);
+    markUsed();
+  }
+
+  function drawPath(x, y) {
+    if (!gesture || !gesture.slots.length || !wheelGeometry) {
+      wheelPath.firstChild.setAttribute('points', '');
+      return;
+    }
+    const points = gesture.slots.map((i) => wheelGeometry.centres[i]);
+    if (x !== undefined) points.push([x, y]);
+    wheelPath.firstChild.setAttribute('points', points.map((p) => p.map((v) => v.toFixed(1)).join(',')).join(' '));
+  }
+
+  function onWheelDown(e) {
+    if (gesture || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    e.preventDefault();
+    resumeAudio();
+    const [x, y] = wheelPoint(e);
+    const first = slotAt(x, y);
+    gesture = { id: e.pointerId, slots: [], base: usedCounts(), first, moved: false };
+    try {
+      wheel.setPointerCapture(e.pointerId);
+    } catch (err) {
+      // the events still come while the finger stays on the wheel
+    }
+    enterSlot(first);
+    drawPath(x, y);
+  }
+
+  function onWheelMove(e) {
+    if (!gesture || e.pointerId !== gesture.id) return;
+    const [x, y] = wheelPoint(e);
+    const at = slotAt(x, y);
+    if (at !== gesture.first) gesture.moved = true;
+    enterSlot(at);
+    drawPath(x, y);
+  }
+
+  // The end of a gesture: a tap keeps its letter; a swipe of three letters
+  // or more is submitted; a shorter one is taken back.
+  function endGesture(lifted) {
+    if (!gesture) return;
+    const g = gesture;
+    gesture = null;
+    drawPath();
+    const tap = lifted && !g.moved && g.slots.length === 1;
+    if (!tap && g.slots.length) {
+      if (lifted && g.slots.length >= 3) takeKey(13, false);
+      else for (let k = 0; k < g.slots.length; ++k) takeKey(8, false);
+    }
+    markUsed();
+  }
+
+  wheel.addEventListener('pointerdown', onWheelDown);
+  wheel.addEventListener('pointermove', onWheelMove);
+  wheel.addEventListener('pointerup', (e) => gesture && e.pointerId === gesture.id && endGesture(true));
+  wheel.addEventListener('pointercancel', (e) => gesture && e.pointerId === gesture.id && endGesture(false));
+
+  // ---- the keys ----
+
+  function padKey(target) {
+    return target instanceof Element ? target.closest('#actions button') : null;
+  }
+
+  // Keys held down, by pointer: a key shows its press till the finger lifts,
+  // on whatever keys the screen has by then.
+  const held = new Map();
+  function showHeld() {
+    const codes = new Set(held.values());
+    for (const key of actions.children) key.classList.toggle('down', codes.has(Number(key.dataset.code)));
+  }
+
+  actions.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    e.preventDefault();   // no mouse events after it, no focus
+    const key = padKey(e.target);
+    if (!key) return;
+    const code = Number(key.dataset.code);
+    held.set(e.pointerId, code);
+    key.classList.add('down');
+    host.pad.taps++;
+    host.pad.lastPress = { code, look: getComputedStyle(key).backgroundColor };
+    resumeAudio();
+    takeKey(code, false);
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    window.addEventListener(type, (e) => {
+      if (held.delete(e.pointerId)) showHeld();
+    });
+  }
+  pad.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // The switch works at the lift of the finger or the mouse button that went
+  // down on it, and never keeps the focus, where Space or Enter would press it.
+  let switchPress = null;
+  function flipPad() {
+    padSwitch.blur();
+    showPad(!padShown, false);
+    try {
+      localStorage.setItem('quorvel-pad', padShown ? 'shown' : 'hidden');
+    } catch (err) {
+      // the choice lasts for this visit
+    }
+  }
+  padSwitch.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    e.preventDefault();
+    switchPress = e.pointerId;
+  });
+  padSwitch.addEventListener('pointerup', (e) => {
+    if (e.pointerId !== switchPress) return;
+    switchPress = null;
+    flipPad();
+  });
+  padSwitch.addEventListener('pointerleave', () => (switchPress = null));
+  // (a click that no pointer made: assistive technology's)
+  padSwitch.addEventListener('click', (e) => e.detail === 0 && switchPress === null && flipPad());
+
+  // ---- where the pad goes ----
+
+  // The least height of the play screen's pad at a width: the wheel above
+  // its keys in rows of at most four.
+  function padLeastHeight(width) {
+    const columns = Math.max(1, Math.min(kKeyColumns, Math.floor((width - kGapPx) / (kKeyLeastPx + kGapPx))));
+    const rows = Math.ceil(kPlayActions / columns);
+    return kWheelLeastPx + rows * (kKeyLeastPx + kGapPx) + 2 * kGapPx + kEdgePx;
+  }
+
+  // Under the screen when that leaves the larger screen (a phone held
+  // upright), else beside it; the room for the play screen's pad, the
+  // largest, is kept on every screen, so that the game stays where it is.
+  // Places the pad and gives the screen's area, in CSS pixels.
   function placePad(width, height) {
-    if (!padShown) return { x: 0, y: 0, w: width, h: height };
-    const rows = kPadRows.length;
-    const leastHeight = rows * kKeyLeastPx;
-    const under = Math.min(width / 4, (height - leastHeight) / 3);
-    const beside = Math.min((width - kPadLeastWidth) / 4, height / 3);
-    let screen, place;
+    if (!padShown) {
+      padArea = null;
+      return { x: 0, y: 0, w: width, h: height };
+    }
+    const least = padLeastHeight(width);
+    const under = Math.min(width / 4, (height - least) / 3);
+    const beside = Math.min((width - kPadLeastWidth) / 4, (height - kEdgePx) / 3);
+    let screen;
     if (under >= beside) {
-      // The screen the full width at the top, the pad at the bottom.
-      const ph = Math.min(Math.max(height - Math.floor(width * 3 / 4), leastHeight), rows * kKeyMostPx);
-      place = { x: 0, y: height - ph, w: width, h: ph };
-      screen = { x: 0, y: 0, w: width, h: Math.min(height - ph, width * 3 / 4) };
+      // The screen the full width at the top, the pad below it.
+      const sh = Math.max(0, Math.min((width * 3) / 4, height - least));
+      padArea = { x: 0, y: sh, w: width, h: height - sh - kEdgePx };
+      screen = { x: 0, y: 0, w: width, h: sh };
     } else {
-      const pw = Math.min(Math.max(width - Math.floor(height * 4 / 3), kPadLeastWidth), kPadMostWidth);
-      const ph = Math.min(height, rows * kKeyMostPx);
-      place = { x: width - pw, y: height - ph, w: pw, h: ph };
+      const pw = Math.min(Math.max(width - Math.floor((height * 4) / 3), kPadLeastWidth), kPadMostWidth);
+      padArea = { x: width - pw, y: 0, w: pw, h: height - kEdgePx };
       screen = { x: 0, y: 0, w: width - pw, h: height };
     }
-    pad.style.left = place.x + 'px';
-    pad.style.top = place.y + 'px';
-    pad.style.width = place.w + 'px';
-    pad.style.height = place.h + 'px';
+    pad.style.left = padArea.x + 'px';
+    pad.style.top = padArea.y + 'px';
+    pad.style.width = padArea.w + 'px';
+    pad.style.height = padArea.h + 'px';
+    arrangePad();
     return screen;
+  }
+
+  // Inside the pad: the wheel as large as the keys leave it, the keys in
+  // rows under it (or, with no wheel, the keys filling the pad).
+  function arrangePad() {
+    if (!padArea) return;
+    const w = padArea.w - 2 * kGapPx, h = padArea.h - 2 * kGapPx;
+    const n = Math.max(1, actions.children.length);
+    const hasWheel = document.body.classList.contains('wheel');
+    let columns, keyH;
+    if (hasWheel) {
+      columns = Math.max(1, Math.min(kKeyColumns, n, Math.floor((w + kGapPx) / (kKeyLeastPx + kGapPx))));
+      const rows = Math.ceil(n / columns);
+      keyH = Math.max(kKeyLeastPx, Math.min(kKeyMostPx * 0.75, (h - kWheelLeastPx) / rows - kGapPx));
+      const keysH = rows * (keyH + kGapPx);
+      const side = Math.max(kWheelLeastPx, Math.min(w, h - keysH));
+      wheel.style.width = wheel.style.height = side + 'px';
+    } else {
+      // Columns as even as the width allows, the keys as tall as the rows leave.
+      const most = Math.max(1, Math.floor((w + kGapPx) / (kKeyLeastPx + kGapPx)));
+      columns = Math.min(n, most, Math.max(2, Math.ceil(Math.sqrt(n * (w / Math.max(h, 1))))));
+      const rows = Math.ceil(n / columns);
+      keyH = Math.max(kKeyLeastPx, Math.min(kKeyMostPx, (h + kGapPx) / rows - kGapPx));
+    }
+    // Labels as large as the narrowest key lets a word of seven letters be.
+    const keyW = (w - (columns - 1) * kGapPx) / columns;
+    actions.style.fontSize = Math.max(11, Math.min(17, Math.floor(keyW / 4.6))) + 'px';
+    actions.style.gridTemplateColumns = `repeat(${columns}, 1fr)`;
+    actions.style.gridAutoRows = keyH + 'px';
+    arrangeWheel();
   }
 
   function showPad(shown, auto) {
@@ -692,80 +1062,12 @@
     if (padAuto) showPad(false, false);
   }
 
-  function padKey(target) {
-    return target instanceof Element ? target.closest('#pad button') : null;
-  }
-
-  function pressPadKey(key) {
-    key.classList.add('down');
-    host.pad.taps++;
-    resumeAudio();
-    takeKey(namedKeyCode(key.dataset.key), false);
-  }
-
-  function onPadTouch(e) {
-    e.preventDefault();   // no mouse events after it, no zoom, no focus
-    for (const t of e.changedTouches) {
-      const key = padKey(t.target);
-      if (key) pressPadKey(key);
-    }
-  }
-
-  function onPadRelease(e) {
-    for (const t of e.changedTouches) {
-      const key = padKey(t.target);
-      if (key) key.classList.remove('down');
-    }
-  }
-
-  function onPadMouse(e) {
-    if (e.button !== 0) return;
-    e.preventDefault();   // the keyboard's focus stays where it was
-    const key = padKey(e.target);
-    if (key) pressPadKey(key);
-  }
-
-  function releaseAll() {
-    for (const key of pad.querySelectorAll('button.down')) key.classList.remove('down');
-  }
-
-  // A tap on the screen is Enter (it goes on from a screen that waits for
-  // any key, picks the marked entry of a menu, submits the typed word); a
-  // swipe is the arrow key its way.
-  const kSwipePx = 30;
-  let swipeFrom = null;
-  function onScreenTouch(e) {
-    e.preventDefault();
-    if (e.touches.length === 1) {
-      const t = e.changedTouches[0];
-      swipeFrom = { x: t.clientX, y: t.clientY };
-    } else {
-      swipeFrom = null;
-    }
-  }
-
-  function onScreenRelease(e) {
-    e.preventDefault();
-    if (!swipeFrom || e.touches.length) return;
-    const t = e.changedTouches[0];
-    const dx = t.clientX - swipeFrom.x, dy = t.clientY - swipeFrom.y;
-    swipeFrom = null;
-    let name = 'Enter';
-    if (Math.max(Math.abs(dx), Math.abs(dy)) >= kSwipePx) {
-      if (Math.abs(dx) > Math.abs(dy)) name = dx > 0 ? 'ArrowRight' : 'ArrowLeft';
-      else name = dy > 0 ? 'ArrowDown' : 'ArrowUp';
-    }
-    resumeAudio();
-    takeKey(namedKeyCode(name), false);
-  }
-
   // The pad shows by itself where the pointer is a finger, or at the first
-  // touch; the player's own choice, once made, holds.
+  // touch; the player's own choice, once made, holds (and the bar's switch
+  // brings a hidden pad back with one tap).
   function startTouch() {
-    buildPad();
-    canvas.addEventListener('touchstart', onScreenTouch, { passive: false });
-    canvas.addEventListener('touchend', onScreenRelease, { passive: false });
-    canvas.addEventListener('touchcancel', () => (swipeFrom = null));
+    everyKey();
+    wheelPath.append(document.createElementNS('http://www.w3.org/2000/svg', 'polyline'));
     let choice = null;
     try {
       choice = localStorage.getItem('quorvel-pad');
@@ -775,10 +1077,53 @@
     if (choice === 'shown') showPad(true, false);
     if (choice) return;
     if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showPad(true, true);
-    window.addEventListener('touchstart', () => {
-      if (!padShown) showPad(true, true);
+    // (a first touch on the switch itself is the switch's)
+    window.addEventListener('touchstart', (e) => {
+      if (!padShown && !padSwitch.contains(e.target)) showPad(true, true);
     }, { once: true, passive: true, capture: true });
   }
+
+  // Until the game names the keys of its screens, the pad holds every key
+  // it reads but the word listing, and a tap on the screen is Enter (a swipe
+  // the arrow its way).
+  const kEveryKey = [['Up', 328], ['Down', 336], ['Left', 331], ['Right', 333], ['Enter', 13], ['Esc', 27],
+                     ['Space', 32], ['Back', 8], ['Help', 315], ['Mute', 316]];
+  function everyKey() {
+    const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.split('').map((c) => [c, c.charCodeAt(0)]);
+    actions.replaceChildren(...kEveryKey.concat(letters).map(([label, code]) => makeKey(label, code, label.length > 6 ? 'wide' : '')));
+  }
+
+  const kSwipePx = 30;
+  let swipeFrom = null;
+  canvas.addEventListener('pointerdown', (e) => {
+    swipeFrom = gameNamesKeys || e.pointerType === 'mouse' ? null : { x: e.clientX, y: e.clientY };
+  });
+  canvas.addEventListener('pointerup', (e) => {
+    if (!swipeFrom || gameNamesKeys || !running) return;
+    const dx = e.clientX - swipeFrom.x, dy = e.clientY - swipeFrom.y;
+    swipeFrom = null;
+    let code = 13;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) >= kSwipePx) {
+      if (Math.abs(dx) > Math.abs(dy)) code = dx > 0 ? 333 : 331;
+      else code = dy > 0 ? 336 : 328;
+    }
+    resumeAudio();
+    takeKey(code, false);
+  });
+
+  // ---- hidden ----
+
+  // A hidden page pauses a puzzle (the game asks host.hidden as it takes
+  // keys, woken here to hear it at once) and keeps the speaker quiet.
+  host.hidden = () => document.hidden;
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      endGesture(false);
+      host.clearAudio();
+      if (host.audio && host.audio.state === 'running') host.audio.suspend().catch(() => {});
+    }
+    if (waker) waker();
+  });
 
   // ---- offline, and the saves kept ----
 
@@ -867,6 +1212,10 @@
     button.textContent = 'Start again';
     button.addEventListener('click', () => (holding ? holding() : location.reload()));
     status.append(text, button);
+    // The bar gives up its switch and links to the words, on two lines
+    // where one is too narrow.
+    document.body.classList.add('ended');
+    layout();
   }
 
   // The last screen stays until a key or the button.
@@ -875,6 +1224,7 @@
     finished = true;
     host.ended = true;
     keys.length = 0;
+    pointers.length = 0;
     offerRestart('Quorvel has ended. Press a key or ');
     return new Promise((resolve) => {
       holding = () => {

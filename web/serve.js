@@ -1,9 +1,12 @@
-// A small static server for the built site, on 127.0.0.1 only.
+// A small static server for the built site, on 127.0.0.1 only.  A browser
+// that asks for it gets each file compressed (brotli, else gzip), as a real
+// web server would send the site.
 //   node web/serve.js [folder] [port]     (defaults: build-web/site, 8016)
 'use strict';
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -11,6 +14,37 @@ const kTypes = {
   '.txt': 'text/plain; charset=us-ascii', '.pdf': 'application/pdf',
   '.webmanifest': 'application/manifest+json',
 };
+
+// Pictures are compressed already.
+const kPacked = new Set(['.png']);
+
+// The encoding to send for an Accept-Encoding header: 'br', 'gzip' or null.
+function chooseEncoding(accept) {
+  const offered = new Map();
+  for (const part of String(accept || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => /^\s*q=([0-9.]+)\s*$/.exec(p)).find(Boolean);
+    if (name) offered.set(name, q ? Number(q[1]) : 1);
+  }
+  const wants = (name) => (offered.has(name) ? offered.get(name) : offered.get('*') || 0) > 0;
+  if (wants('br')) return 'br';
+  if (wants('gzip')) return 'gzip';
+  return null;
+}
+
+// Each file is compressed once for each encoding, while it stays as it is.
+const packedCache = new Map();
+function packed(file, stat, data, encoding) {
+  const key = `${encoding} ${file}`;
+  const kept = packedCache.get(key);
+  if (kept && kept.mtimeMs === stat.mtimeMs && kept.size === stat.size) return kept.data;
+  const out = encoding === 'br'
+    ? zlib.brotliCompressSync(data, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 9,
+                                                [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length } })
+    : zlib.gzipSync(data, { level: 9 });
+  packedCache.set(key, { mtimeMs: stat.mtimeMs, size: stat.size, data: out });
+  return out;
+}
 
 function startServer(folder, port) {
   const root = path.resolve(folder);
@@ -28,17 +62,26 @@ function startServer(folder, port) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, data) => {
-      if (err) {
+    fs.stat(file, (statErr, stat) => fs.readFile(file, (err, data) => {
+      if (err || statErr) {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
-      res.writeHead(200, {
-        'Content-Type': kTypes[path.extname(file).toLowerCase()] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
-      res.end(data);
-    });
+      const ext = path.extname(file).toLowerCase();
+      const headers = { 'Content-Type': kTypes[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      let body = data;
+      if (!kPacked.has(ext)) {
+        headers['Vary'] = 'Accept-Encoding';
+        const encoding = chooseEncoding(req.headers['accept-encoding']);
+        if (encoding) {
+          body = packed(file, stat, data, encoding);
+          headers['Content-Encoding'] = encoding;
+        }
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : body);
+    }));
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

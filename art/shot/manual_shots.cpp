@@ -8,8 +8,9 @@
 // its words, pauses, opens the quick help and finishes the puzzle.  Each
 // screen is saved as it stands, as NAME.png (the colours shown) and as
 // NAME.pdf (a one-page picture the typeset manual includes), 4:3 like the
-// game's window.  The play screen is also saved twice enlarged, as
-// play_2x.png, for the README.
+// game's window.  The play screen and the menu are also saved twice
+// enlarged, as play_2x.png (the README's picture) and menu_2x.png (with it,
+// the web app's screenshots).
 #include <unistd.h>
 
 #include <cstdio>
@@ -115,7 +116,11 @@ struct Shots {
         ScriptCall([this, name] {
             bool png = SaveScreenPng((out / (name + ".png")).string());
             bool pdf = SaveScreenPdf(out / (name + ".pdf"));
-            if (name == "play" && !SaveScreenPngEnlarged((out / "play_2x.png").string(), 2)) failed = true;
+            // Each pixel doubled: the README's play screen, and the web
+            // app's screenshots.
+            if ((name == "play" || name == "menu") &&
+                !SaveScreenPngEnlarged((out / (name + "_2x.png")).string(), 2))
+                failed = true;
             if (!png || !pdf) failed = true;
             taken.push_back(name);
         });

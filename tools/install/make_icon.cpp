@@ -3,12 +3,14 @@
 // usual sizes as OUTDIR/NxN/apps/quorvel.png; with HEADER also the 64x64
 // drawing as a C++ source the game builds in, the icon of its window.
 //
-//   make_icon ASSETS-FOLDER OUTDIR [SOURCE]
+//   make_icon ASSETS-FOLDER OUTDIR [SOURCE [MASKABLE-PNG]]
 //
 // Three drawings, enlarged without smoothing: the letter circle of a
 // four-letter puzzle, Q, O, R and V laid out as on the play screen, for 64,
 // 128, 192, 256 and 512 (the two the web page's manifest names among them); the letter "Q" on a rack tile for 32; and a plainer tile for
-// 16 and 48.
+// 16 and 48.  MASKABLE-PNG, when named, gets the circle again as a web
+// app's maskable icon: on the full square of its background, well inside the
+// middle circle that every mask keeps.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +75,7 @@ void LetterTile(Drawing& d, const ImageBlock& letter, int x0, int y0, int scale)
 
 // The circle of a four-letter key word: the hub and the letters in their
 // slots, placed around the centre as the play screen places them.
-Drawing Circle(const ImageBlock* letters[4]) {
+Drawing BareCircle(const ImageBlock* letters[4]) {
     Drawing d = Blank(64);
     const int cx = 32, cy = 32, hub = 26;
     for (int y = 0; y < 64; ++y)
@@ -83,7 +85,22 @@ Drawing Circle(const ImageBlock* letters[4]) {
         }
     const int slot[4][2] = {{-4, -21}, {-22, -7}, {14, -7}, {-4, 9}};
     for (int i = 0; i < 4; ++i) LetterTile(d, *letters[i], cx + slot[i][0], cy + slot[i][1], 1);
+    return d;
+}
+
+Drawing Circle(const ImageBlock* letters[4]) {
+    Drawing d = BareCircle(letters);
     RoundCorners(d, 8, 1);
+    return d;
+}
+
+// The circle in the middle of a square 80 pixels wide: the hub reaches
+// 0.33 of the width from the centre, inside the 0.4 that a mask keeps.
+Drawing Maskable(const ImageBlock* letters[4]) {
+    Drawing bare = BareCircle(letters);
+    Drawing d = Blank(80);
+    for (int y = 0; y < bare.size; ++y)
+        for (int x = 0; x < bare.size; ++x) d.at(x + 8, y + 8) = bare.at(x, y);
     return d;
 }
 
@@ -166,8 +183,8 @@ bool ReadLetter(const fs::path& assets, int n, ImageBlock& letter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: make_icon ASSETS-FOLDER OUTDIR [SOURCE]\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: make_icon ASSETS-FOLDER OUTDIR [SOURCE [MASKABLE-PNG]]\n");
         return 2;
     }
     ImageBlock q, o, r, v;
@@ -187,8 +204,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (argc == 4 && !WriteIconSource(circle, argv[3])) {
+    if (argc >= 4 && !WriteIconSource(circle, argv[3])) {
         std::fprintf(stderr, "make_icon: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    if (argc == 5 && !WriteIconPng(Maskable(circleLetters), 8, argv[4])) {
+        std::fprintf(stderr, "make_icon: cannot write %s\n", argv[4]);
         return 1;
     }
     return 0;
