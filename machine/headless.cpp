@@ -113,11 +113,15 @@ bool Pump(bool inWait) {
                 }
                 Advance();
                 break;
-            case StepKind::Call:
-                s.action();
+            case StepKind::Call: {
+                // The step is used once it runs, even when it ends the
+                // program (a call that closes the window, say).
+                std::function<void()> action = s.action;
                 ++gCallsRun;
                 Advance();
+                action();
                 break;
+            }
         }
     }
     gKeyWasPending = !gMachine.keys.empty();

@@ -317,8 +317,10 @@ TEST_F(ProgressScreenTest, ATapChoosesAnOpenOrDoneCardAndNeverALockedOne) {
         int first = -1;
         ScriptCall([&] { first = Selected(); });
         for (int slot : c.slots) ScriptTap(CardX(slot) + 34, kCardY + 44);
-        ScriptWaitPolls(5);
-        if (c.chosen < 0) ScriptCall([&] { EXPECT_EQ(first, Selected()) << "no move"; });
+        if (c.chosen < 0) {   // nothing chosen: the screen goes on waiting
+            ScriptWaitPolls(5);
+            ScriptCall([&] { EXPECT_EQ(first, Selected()) << "no move"; });
+        }
         int status = Run();
         EXPECT_EQ(c.chosen < 0 ? kScriptEnded : 0, status) << LastEndMessage();
         if (c.chosen > 0) {

@@ -1,4 +1,5 @@
 // Keyboard, clock, tunes, files and the number form.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -302,6 +303,17 @@ TEST(Script, ARunThatLeavesStepsUnusedIsReported) {
             EXPECT_NE(std::string::npos, reports[0].find(c.report)) << reports[0];
         }
     }
+}
+
+// Every test, run alone or after others, fails on a script left unused.
+TEST(Script, EveryTestFailsOnStepsLeftUnused) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            StartHeadless(MakeTempGameDir());
+            ScriptKeys("z");
+            RunHeadless([] {});
+        },
+        "the first unused is step 1, a key \"z\"");
 }
 
 // A screen is shown when the game waits: after a key at the very next poll

@@ -523,11 +523,13 @@ TEST_F(CollectionPlayTest, CompletingPuzzlesOfACollection) {
         Type("NAP");
         bool congratulated = false;
         LeaveCompleteScreen();   // the puzzle-complete screen
-        ScriptCall([this, &congratulated, run] {
-            congratulated = std::string(gScreen.grid40[1] + 8, 23) == "! Collection Complete !";
-            if (run == 0) Shot("play_collection_complete.png");
-        });
-        ScriptKeys(" ");
+        if (run == 0) {          // only a first completion congratulates, and waits for a key
+            ScriptCall([this, &congratulated] {
+                congratulated = std::string(gScreen.grid40[1] + 8, 23) == "! Collection Complete !";
+                Shot("play_collection_complete.png");
+            });
+            ScriptKeys(" ");
+        }
         Play();
         EXPECT_TRUE(returned);
         EXPECT_EQ(2, gPlay.CompleteOutcome);

@@ -128,8 +128,7 @@ TEST_F(Game, QuickSetupReportsASaveThatCannotBeMade) {
 TEST_F(Game, AFolderInTheSettingsFilesPlaceIsNamedBeforeAnyQuestion) {
     Start(false);
     ::mkdir((dir + "/quorvel.cfg").c_str(), 0755);
-    ScriptKeys(" yyyc");
-    EXPECT_EQ(1, Run());
+    EXPECT_EQ(1, Run()) << "ends before any question, with no key typed";
     EXPECT_EQ("QUORVEL.CFG is a folder, not the settings file: move or rename that folder in " +
                   std::filesystem::canonical(dir).string() + ", then start Quorvel again to run the quick setup",
               LastEndMessage());
@@ -142,8 +141,7 @@ TEST_F(Game, AFolderInTheSettingsFilesPlaceIsNamedBeforeAnyQuestion) {
 TEST_F(Game, QuickSetupNeedsTheGamesFolder) {
     Start(false);
     ::unlink((dir + "/quorvel").c_str());
-    ScriptKeys(" yyyc");
-    EXPECT_EQ(1, Run());
+    EXPECT_EQ(1, Run()) << "ends before any question, with no key typed";
     EXPECT_FALSE(HostExists(dir + "/QUORVEL.CFG"));
     EXPECT_EQ("ERROR: Please change directory to the on", GridRow(1));
     EXPECT_EQ("e where quorvel is installed", GridRow(2));

@@ -18,7 +18,6 @@ void FailOnUnusedScriptSteps() {
     OnUnusedScriptSteps([](const std::string& what) { ADD_FAILURE() << what; });
 }
 
-static const bool kUnusedStepsFail = (FailOnUnusedScriptSteps(), true);
 
 // Every folder made here goes when the test program ends.
 static std::vector<std::string>& MadeDirs() {
@@ -31,10 +30,16 @@ static void RemoveMadeDirs() {
     for (const auto& d : MadeDirs()) std::filesystem::remove_all(d, ec);
 }
 
-// No test inherits a file fault an earlier test planted and never met.
+// No test inherits a file fault an earlier test planted and never met, and
+// every test starts with unused script steps failing it.  (Set here, at each
+// test's start, not by a static initialiser: the machine's own report hook
+// may be initialised after that and left empty.)
 namespace {
 struct ClearFaultsEachTest : testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { ClearFileFailures(); }
+    void OnTestStart(const testing::TestInfo&) override {
+        ClearFileFailures();
+        FailOnUnusedScriptSteps();
+    }
 };
 const bool kFaultsCleared = [] {
     testing::UnitTest::GetInstance()->listeners().Append(new ClearFaultsEachTest);
