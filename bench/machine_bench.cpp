@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/bench_game.h"
 #include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/keyboard.h"
@@ -150,13 +151,7 @@ void BM_WakeUpsInTenIdleSeconds(benchmark::State& state) {
     bool play = state.range(0) == 1;
     long wakeUps = 0;
     for (auto _ : state) {
-        StartHeadless(QV_GAME_DIR);
-        ResetGameState();
-        CreateAssetBlocks();
-        CreatePlayBlocks();
-        LoadGlyphSets();
-        LoadPuzzleIndex();
-        OpenGraphics();
+        StartGameMachine();
         long before = 0;
         ScriptWaitPolls(5);
         ScriptCall([&] { before = WaitCount(); });

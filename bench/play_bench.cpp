@@ -2,6 +2,7 @@
 // one submitted word with its reveal.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_game.h"
 #include "library/puzzle_data.h"
 #include "machine/headless.h"
 #include "machine/screen.h"
@@ -14,15 +15,6 @@
 #include "state/puzzle_record.h"
 #include "state/settings.h"
 
-static void StartGameMachine() {
-    StartHeadless(QV_GAME_DIR);
-    ResetGameState();
-    CreateAssetBlocks();
-    CreatePlayBlocks();
-    LoadGlyphSets();
-    LoadPuzzleIndex();
-    OpenGraphics();
-}
 
 // From the loaded puzzle to the first key poll: panels, circle, board.
 static void BM_PuzzleSetUp(benchmark::State& state) {

@@ -19,8 +19,7 @@ work=$(mktemp -d)
 xvfb=""
 game=""
 cleanup() {
-  [ -z "$game" ] || kill "$game" 2>/dev/null || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  stop_game_and_xvfb
   chmod -R u+w "$work" 2>/dev/null || true
   rm -rf "$work"
 }

@@ -19,8 +19,7 @@ xvfb=""
 game=""
 installed=0
 cleanup() {
-  [ -z "$game" ] || kill "$game" 2>/dev/null || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  stop_game_and_xvfb
   if [ "$installed" = 1 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get purge -y quorvel >/dev/null 2>&1 || true
   fi

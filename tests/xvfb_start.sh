@@ -16,6 +16,13 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
+# stop_game_and_xvfb: ends the game $game and the server $xvfb where they
+# run; for a test's cleanup.
+stop_game_and_xvfb() {
+  [ -z "$game" ] || kill "$game" 2>/dev/null || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+}
+
 # await_window: waits up to ten seconds for the game $game to show its
 # window; sets window, or calls fail when the game ends first or shows none.
 await_window() {
