@@ -10,6 +10,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const { Browser, sleep } = require('./cdp.js');
 const { startServer } = require('./serve.js');
 
@@ -396,6 +397,71 @@ async function screenRect(x1, y1, x2, y2) {
   })()`);
 }
 
+// A PNG as the browser's screenshots are (8 bits a channel, RGB or RGBA, not
+// interlaced): { w, h, rgb(x, y) }.
+function decodePng(png) {
+  let at = 8, w = 0, h = 0, channels = 0;
+  const idat = [];
+  while (at < png.length) {
+    const len = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8), body = png.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      w = body.readUInt32BE(0);
+      h = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) throw new Error('a PNG of another kind');
+      channels = body[9] === 6 ? 4 : 3;
+    }
+    if (type === 'IDAT') idat.push(body);
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat)), stride = w * channels, px = Buffer.alloc(stride * h);
+  for (let y = 0; y < h; y++) {
+    const f = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? px[y * stride + i - channels] : 0, b = y > 0 ? px[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? px[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      px[y * stride + i] = (row[i] + pred) & 255;
+    }
+  }
+  return { w, h, rgb: (x, y) => { const i = (y * w + x) * channels; return (px[i] << 16) | (px[i + 1] << 8) | px[i + 2]; } };
+}
+
+// The whole screen read off what the page shows (a screenshot), at the
+// centre of each game pixel, as screenRect gives the game's own: where each
+// game pixel takes at least three device pixels each way, so that its centre
+// shows its colour unmixed after the page's smooth step.  null elsewhere.
+async function shownScreen() {
+  const g = await browser.eval(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.x * devicePixelRatio, y: r.y * devicePixelRatio, w: r.width * devicePixelRatio,
+             h: r.height * devicePixelRatio, sw: Module.quorvel.source.width, colours: Module.quorvel.colours }; })()`);
+  if (g.w < 3 * g.sw || g.h < 600) return null;
+  const { data } = await browser.send('Page.captureScreenshot', { format: 'png' });
+  const shot = decodePng(Buffer.from(data, 'base64'));
+  let out = '';
+  for (let y = 0; y < 200; ++y) {
+    for (let x = 0; x < g.sw; ++x) {
+      const k = g.colours.indexOf(shot.rgb(Math.floor(g.x + ((x + 0.5) * g.w) / g.sw), Math.floor(g.y + ((y + 0.5) * g.h) / 200)));
+      out += k < 0 ? '?' : k;
+    }
+  }
+  return out;
+}
+
+// Where two screens of colour digits differ: "" when they do not.
+function screenDifference(a, b, w = 320) {
+  if (a === b) return '';
+  if (a === null || b === null || a.length !== b.length) return 'no screen to compare';
+  let n = 0, first = -1;
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] !== b[i]) {
+      n++;
+      if (first < 0) first = i;
+    }
+  }
+  return `${n} pixels differ, the first at (${first % w}, ${Math.floor(first / w)}): ${a[first]} for ${b[first]}`;
+}
+
 // A hidden cell: its inside in one colour but for the mark in colour 0.
 async function expectHidden(w, skip) {
   for (const c of cells(w)) {
@@ -578,6 +644,15 @@ async function launchPhone(profile) {
   await browser.send('Network.enable');
 }
 
+// The screen's size on the page in device pixels, and whether the canvas
+// holds the whole-number enlargement of the game's screen for it (the page
+// shows that at the exact size, a smooth step of less than a pixel).
+const kShownSize = `(() => { const r = document.getElementById('screen').getBoundingClientRect();
+  return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)]; })()`;
+const kLaidOut = `(() => { const c = document.getElementById('screen'), [w, h] = ${kShownSize};
+  const fit = (shown, n) => Math.max(1, Math.floor(shown / n)) * n;
+  return c.width === fit(w, Module.quorvel.source.width) && c.height === fit(h, 200); })()`;
+
 // Turns the phone (or changes its pixel ratio) and waits until the page has
 // laid itself out for it.
 async function turnPhone(metrics) {
@@ -585,9 +660,8 @@ async function turnPhone(metrics) {
   // A headless page draws a frame, and with it notes a new pixel ratio, when
   // something asks for one.
   await browser.send('Page.captureScreenshot', { format: 'png' });
-  await browser.waitFor(`innerWidth === ${metrics.width} && devicePixelRatio === ${metrics.deviceScaleFactor} &&
-    Math.abs(document.getElementById('screen').width - document.getElementById('screen').getBoundingClientRect().width *
-             devicePixelRatio) < 0.5`, 5000, 'the layout for the new metrics');
+  await browser.waitFor(`innerWidth === ${metrics.width} && devicePixelRatio === ${metrics.deviceScaleFactor} && ${kLaidOut}`,
+                        5000, 'the layout for the new metrics');
   await settle();
 }
 
@@ -642,11 +716,18 @@ async function expectPhoneLayout(portrait) {
   // device pixels.
   const device = (v) => v * g.dpr, slack = g.dpr / 64;
   const whole = (v) => Math.abs(device(v) - Math.round(device(v))) <= slack;
-  expect(Math.abs(device(g.cssW) - g.cw) <= slack && Math.abs(device(g.cssH) - g.ch) <= slack && whole(g.x) && whole(g.y),
+  // The canvas holds the whole-number enlargement that fits.
+  const fit = (shown, n) => Math.max(1, Math.floor(Math.round(shown) / n)) * n;
+  const canvas = await canvasScreen();
+  expect(whole(g.cssW) && whole(g.cssH) && whole(g.x) && whole(g.y) && g.cw === fit(device(g.cssW), canvas.w) &&
+         g.ch === fit(device(g.cssH), 200),
          `${where}: the canvas of ${g.cw}x${g.ch} is shown at ${device(g.cssW)}x${device(g.cssH)} device pixels ` +
          `from (${device(g.x)}, ${device(g.y)})`);
-  const shown = await canvasScreen();
-  expect(shown.pixels === (await screenRect(0, 0, shown.w - 1, 199)), `${where}: the canvas does not show the game's pixels`);
+  const game = await screenRect(0, 0, canvas.w - 1, 199);
+  expect(canvas.pixels === game, `${where}: the canvas does not hold the game's pixels`);
+  const shown = await shownScreen();
+  const unlike = shown === null ? '' : screenDifference(shown, game, canvas.w);
+  expect(!unlike, `${where}: the page does not show the game's pixels: ${unlike}`);
   expect(g.keyEvents === 0, `${where}: the page had ${g.keyEvents} key events`);
 }
 
@@ -961,7 +1042,7 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       tapping = false;
       await waitText('Main Menu');
       await press('ArrowDown', 'ArrowUp');
-      await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1170",
+      await browser.waitFor(`!document.body.classList.contains('pad') && ${kShownSize}[0] === 1170`,
                             2000, 'the pad put away');
     });
 
@@ -1153,6 +1234,24 @@ async function quickSetupUnsaved() {
 
 // ---- the tests ----
 
+// A plain page that draws on a canvas as it loads, and how many times the
+// first frame is measured against it.
+const kPlainPage = '<!doctype html><canvas id="c" width="320" height="200"></canvas><script>' +
+  'c.getContext("2d").fillRect(0, 0, 320, 200); requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });</script>';
+const kFirstFrameRounds = 7;
+
+// A page loaded afresh from a blank one (in a tab that keeps no cache and
+// no offline worker) and the time its first frame came, in ms from its
+// start, as expr reads it.
+async function firstFrameMs(url, expr) {
+  await browser.goto('about:blank');
+  await browser.goto(url);
+  await browser.waitFor(expr, 10000, `the first frame of ${url}`);
+  return browser.eval(expr);
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
 async function main() {
   const server = await startServer(siteDir, kPortBase);
   baseUrl = `http://127.0.0.1:${server.address().port}/?/T`;
@@ -1224,20 +1323,13 @@ async function main() {
           const at = (x) => c.indexOf((d[x * 4] << 16) | (d[x * 4 + 1] << 8) | d[x * 4 + 2]);
           return at(130) === 1 && at(150) === 0 && at(170) === 2 && at(190) === 3; })()`, 5000, 'the start-up screen');
         measures.startupScreenMs = Date.now() - loadStart;
-        measures.firstFrameMs = await host('firstFrameMs');
-        // A plain page that draws on a canvas as it loads, in the same run.
-        const game = await thisPage();
-        const plain = await openPage('data:text/html,<canvas id="c" width="320" height="200"></canvas><script>' +
-          'c.getContext("2d").fillRect(0, 0, 320, 200); requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });</script>');
-        await browser.waitFor('window.firstFrameMs !== undefined', 5000, 'the plain page\'s first frame');
-        measures.plainFrameMs = await browser.eval('window.firstFrameMs');
-        await browser.send('Target.closeTarget', { targetId: plain.targetId }, null);
-        await use(game);
         await shot('startup');
         await waitTrace('Starting Game Select');
         await waitText('Main Menu');
         await settle();
         await shot('menu');
+        const menuShown = screenDifference(await shownScreen(), await screenRect(0, 0, 319, 199));
+        expect(!menuShown, `the page does not show the menu as the game drew it: ${menuShown}`);
         const t = await trace();
         expect(t.includes('Attempting to initialise CGA with CGAMode%= 1'), 'the configuration was not read');
         expect(!(await host('ended')), 'the program ended');
@@ -1254,12 +1346,48 @@ async function main() {
         expect(idle.page < 0.2, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
       });
 
+      await check('the first frame comes within 4 times a plain canvas page\'s, loaded cold alike', async () => {
+        // The game's page and a plain page that draws on a canvas as it loads,
+        // served alike and loaded afresh by turns in a tab of their own; and
+        // the plain page as a data address, which loads from no server at all.
+        const plainDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-plain-'));
+        fs.writeFileSync(path.join(plainDir, 'index.html'), kPlainPage);
+        const plainServer = await startServer(plainDir, 0);
+        const game = await thisPage();
+        const tab = await openPage('about:blank');
+        await browser.send('Network.enable');
+        await browser.send('Network.setCacheDisabled', { cacheDisabled: true });
+        await browser.send('Network.setBypassServiceWorker', { bypass: true });
+        const urls = { game: baseUrl.replace('?/T', ''), plain: `http://127.0.0.1:${plainServer.address().port}/` };
+        const firsts = { game: [], plain: [], inline: [] };
+        try {
+          for (let i = 0; i < kFirstFrameRounds; ++i) {
+            firsts.game.push(await firstFrameMs(urls.game, 'Module.quorvel && Module.quorvel.firstFrameMs'));
+            firsts.plain.push(await firstFrameMs(urls.plain, 'window.firstFrameMs'));
+            firsts.inline.push(await firstFrameMs('data:text/html,' + kPlainPage, 'window.firstFrameMs'));
+          }
+        } finally {
+          await browser.send('Target.closeTarget', { targetId: tab.targetId }, null);
+          plainServer.closeAllConnections();
+          plainServer.close();
+          fs.rmSync(plainDir, { recursive: true, force: true });
+          await use(game);
+        }
+        measures.firstFrameMs = median(firsts.game);
+        measures.plainFrameMs = median(firsts.plain);
+        measures.inlineFrameMs = median(firsts.inline);
+        // (about 3 times on this machine: a guard against losing what was won)
+        expect(measures.firstFrameMs <= 4 * measures.plainFrameMs,
+               `the first frame ${firsts.game.map((ms) => ms.toFixed(0)).join(', ')} ms after the page's start, ` +
+               `a plain canvas page's ${firsts.plain.map((ms) => ms.toFixed(0)).join(', ')} ms`);
+      });
+
       await check('a first touch shows the key pad and a key puts it away', async () => {
         expect(!(await browser.eval("document.body.classList.contains('pad')")), 'the pad shows before a touch');
         await tap(4, 984);                         // the bar's empty corner
         await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
         await press('ArrowDown', 'ArrowUp');
-        await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280",
+        await browser.waitFor(`!document.body.classList.contains('pad') && ${kShownSize}[0] === 1280 && ${kLaidOut}`,
                               2000, 'the pad put away');
         await waitText('Main Menu');
       });
@@ -1269,15 +1397,17 @@ async function main() {
         await browser.waitFor("document.body.classList.contains('pad')", 2000, 'the pad');
         await settle();
         await shot('pad_on_desktop');
-        const [cw, ch] = await browser.eval("[document.getElementById('screen').width, document.getElementById('screen').height]");
+        const [cw, ch] = await browser.eval(kShownSize);
         expect(cw < 1280 && cw * 3 === ch * 4, `with the pad the screen is ${cw}x${ch}`);
         expect((await screenRect(0, 0, 319, 199)) === (await canvasScreen()).pixels, 'the canvas does not show the game');
+        const besidePad = screenDifference(await shownScreen(), await screenRect(0, 0, 319, 199));
+        expect(!besidePad, `the page does not show the game beside the pad: ${besidePad}`);
         await click('#pad button[data-key=ArrowDown]');
         await click('#pad button[data-key=ArrowUp]');
         await settle();
         expect(await host('pad.taps') === 2, 'the pad took no clicks');
         await click('#padswitch');
-        await browser.waitFor("!document.body.classList.contains('pad') && document.getElementById('screen').width === 1280", 2000,
+        await browser.waitFor(`!document.body.classList.contains('pad') && ${kShownSize}[0] === 1280 && ${kLaidOut}`, 2000,
                               'the pad hidden');
         await waitText('Main Menu');
       });
@@ -1416,7 +1546,8 @@ async function main() {
     }
     if (measures.firstFrameMs !== undefined) {
       console.log(`measured: first frame ${measures.firstFrameMs.toFixed(0)} ms after the page's start ` +
-                  `(a plain canvas page's ${measures.plainFrameMs.toFixed(0)} ms), ` +
+                  `(a plain canvas page's ${measures.plainFrameMs.toFixed(0)} ms served alike, ` +
+                  `${measures.inlineFrameMs.toFixed(0)} ms from a data address; medians of ${kFirstFrameRounds}), ` +
                   `start-up screen seen ${measures.startupScreenMs} ms after the reload`);
     }
     if (measures.idlePagePercent !== undefined) {

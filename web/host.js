@@ -13,9 +13,6 @@
   source.width = 320;
   source.height = 200;
   const sctx = source.getContext('2d');
-  // The whole-number enlargement that the last smooth step starts from.
-  const middle = document.createElement('canvas');
-  const mctx = middle.getContext('2d');
   let image = null;
 
   const keys = [];
@@ -62,7 +59,8 @@
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     // The canvas's share of the page, in CSS pixels (all of it without the pad).
-    const area = placePad(window.innerWidth, window.innerHeight - bar.offsetHeight);
+    barHeight = bar.offsetHeight;
+    const area = placePad(window.innerWidth, window.innerHeight - barHeight);
     const availW = Math.floor(area.w * dpr);
     const availH = Math.floor(area.h * dpr);
     // 4:3 as a monitor showed it, in whole device pixels.
@@ -77,35 +75,37 @@
     if (w < least && availW >= least && h >= Math.ceil(200 * dpr)) w = least;
     w = Math.max(w, 4);
     h = Math.max(h, 3);
-    canvas.width = w;
-    canvas.height = h;
+    shownW = w;
+    shownH = h;
     canvas.style.width = w / dpr + 'px';
     canvas.style.height = h / dpr + 'px';
     canvas.style.left = (Math.round(area.x * dpr) + Math.floor((availW - w) / 2)) / dpr + 'px';
     canvas.style.top = (Math.round(area.y * dpr) + Math.floor((availH - h) / 2)) / dpr + 'px';
     if (host.frames > 0) draw();   // before the first frame there is nothing to show
   }
+  // The screen's size on the page, in device pixels, and the bar's height it
+  // was laid out for: a bar grown to two lines (a longer message) makes room.
+  let shownW = 0, shownH = 0;
+  let barHeight = 0;
+  if (window.ResizeObserver) {
+    new ResizeObserver(() => {
+      if (bar.offsetHeight !== barHeight) layout();
+    }).observe(bar);
+  }
 
-  // Every game pixel the same size and sharp: a whole-number enlargement
-  // without smoothing, then a smooth step of less than one pixel to the exact
-  // size (none at all where the size is a whole multiple both ways).
+  // Every game pixel the same size and sharp: the canvas holds a whole-number
+  // enlargement without smoothing, and the page shows it at the exact size,
+  // a smooth step of less than one pixel (none at all where the size is a
+  // whole multiple both ways).
   function draw() {
-    const sw = source.width, sh = source.height, dw = canvas.width, dh = canvas.height;
-    const kx = Math.max(1, Math.floor(dw / sw)), ky = Math.max(1, Math.floor(dh / sh));
-    if (kx * sw === dw && ky * sh === dh) {
-      ctx.imageSmoothingEnabled = false;
-      ctx.drawImage(source, 0, 0, dw, dh);
-      return;
+    const sw = source.width, sh = source.height;
+    const w = Math.max(1, Math.floor(shownW / sw)) * sw, h = Math.max(1, Math.floor(shownH / sh)) * sh;
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
     }
-    if (middle.width !== kx * sw || middle.height !== ky * sh) {
-      middle.width = kx * sw;
-      middle.height = ky * sh;
-    }
-    mctx.imageSmoothingEnabled = false;
-    mctx.drawImage(source, 0, 0, middle.width, middle.height);
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'low';
-    ctx.drawImage(middle, 0, 0, dw, dh);
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(source, 0, 0, w, h);
   }
 
   // rgb: the colours 0 to 3 show now (0xRRGGBB), for those who read the screen.
@@ -137,7 +137,8 @@
     if (host.firstFrameMs === null) {
       host.firstFrameMs = performance.now();
       setTimeout(makeAudio, 0);
-      say(db ? '' : 'This browser keeps no files for the page: settings and progress last until it closes. ');
+      say('');
+      saved.catch(() => say('This browser keeps no files for the page: settings and progress last until it closes. '));
     }
   };
 
@@ -568,10 +569,10 @@
   }
   saved.catch(() => {});
 
-  // The files read put in the game's folder before the program starts.
+  // The player's files put back in the game's folder, once the shipped ones
+  // are there.
   function restoreSaved() {
-    addRunDependency('quorvel-saved');
-    saved.then((files) => {
+    return saved.then((files) => {
       for (const file of files) {
         const path = file[0];
         if (!path.startsWith(kGameRoot + '/')) continue;
@@ -586,26 +587,101 @@
       console.warn('no storage for saved files: ' + err);
       storageMissing = true;
       sayStorage(kStoreTroubles[kStoreMissing]);
-    }).then(() => removeRunDependency('quorvel-saved'));
+    });
+  }
+
+  // The shipped data, packed in one file by web/stage_data.cmake: a line with
+  // the JSON list of the files' names and sizes, then their contents in that
+  // order.  Fetched from the page's head (index.html) when it could be.
+  function fetchData() {
+    return fetch('quorvel.data', { credentials: 'same-origin' }).then((r) =>
+      r.ok ? r.arrayBuffer() : Promise.reject(new Error('quorvel.data: ' + r.status + ' ' + r.statusText)));
+  }
+
+  // Lays the data out as the game's folder: each file a node of the memory
+  // file system over its own part of the one buffer, nothing copied.
+  function unpackData(buffer) {
+    const bytes = new Uint8Array(buffer);
+    const end = bytes.indexOf(10);
+    const index = end < 0 ? null : JSON.parse(new TextDecoder().decode(bytes.subarray(0, end)));
+    if (!Array.isArray(index)) throw new Error('quorvel.data has no index');
+    const folders = new Map();
+    function folder(name) {
+      let node = folders.get(name);
+      if (!node) {
+        const path = name ? kGameRoot + '/' + name : kGameRoot;
+        FS.mkdirTree(path);
+        node = FS.lookupPath(path).node;
+        folders.set(name, node);
+      }
+      return node;
+    }
+    let at = end + 1;
+    for (let i = 0; i + 1 < index.length; i += 2) {
+      const name = String(index[i]), size = Number(index[i + 1]);
+      const slash = name.lastIndexOf('/');
+      const parent = folder(slash < 0 ? '' : name.substring(0, slash));
+      const node = parent.node_ops.mknod(parent, name.substring(slash + 1), kShippedFileMode, 0);
+      node.contents = bytes.subarray(at, at + size);
+      node.usedBytes = size;
+      at += size;
+    }
+    if (at !== bytes.length) throw new Error('quorvel.data holds ' + bytes.length + ' bytes, its index ' + at);
+  }
+  const kShippedFileMode = 0o100777;   // a regular file anyone may read and write
+
+  // The game's folder fills while the program starts and shows its first
+  // screen (which reads no file); its first look at a file waits until the
+  // shipped files and then the player's are in.  Never, when the data
+  // cannot be had.
+  let filesIn = false;
+  let filesReady = null;
+  function fillFolder() {
+    const data = window.quorvelData || fetchData();
+    filesReady = data.then(unpackData).then(restoreSaved).then(() => {
+      filesIn = true;
+    }, (err) => {
+      say('Quorvel could not start: ' + err);
+      return new Promise(() => {});
+    });
+  }
+
+  // A file system call of the program's that comes before its files: it
+  // waits for them (Asyncify; web.cmake names these calls as ones that may).
+  function afterFiles(call) {
+    return function () {
+      if (filesIn && Asyncify.state === Asyncify.State.Normal) return call.apply(null, arguments);
+      const args = arguments;
+      return Asyncify.handleSleep((wakeUp) => filesReady.then(() => wakeUp(call.apply(null, args))));
+    };
+  }
+  function filesFirst(imports) {
+    for (const module of Object.values(imports)) {
+      for (const name of Object.keys(module)) {
+        const f = module[name];
+        if (typeof f === 'function' && f.name.startsWith('___syscall_')) module[name] = afterFiles(f);
+      }
+    }
   }
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdirTree(kGameRoot + '/save');
     FS.chdir(kGameRoot);
-    restoreSaved();
+    fillFolder();
   });
 
   // The program compiled by the page as it loaded (index.html), when it was;
-  // else the usual fetch and compile.
-  if (window.quorvelProgram) {
-    Module.instantiateWasm = (imports, receive) => {
-      window.quorvelProgram.then((program) =>
-        WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program)),
-      ).catch((err) => say('Quorvel could not start: ' + err));
-      return {};
-    };
-  }
+  // else fetched and compiled now.
+  Module.instantiateWasm = (imports, receive) => {
+    filesFirst(imports);
+    const program = window.quorvelProgram || fetch('quorvel.wasm', { credentials: 'same-origin' })
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('quorvel.wasm: ' + r.status))))
+      .then((bytes) => WebAssembly.compile(bytes));
+    program.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
+      .catch((err) => say('Quorvel could not start: ' + err));
+    return {};
+  };
 
   // ---- the canvas under a finger or the mouse ----
 

@@ -23,7 +23,8 @@ set(WEB_DATA ${CMAKE_BINARY_DIR}/data)
 set(WEB_DATA_STAMP ${CMAKE_BINARY_DIR}/data.stamp)
 file(GLOB_RECURSE GAME_DATA_FILES CONFIGURE_DEPENDS ${QUORVEL_GAME_DATA}/*)
 add_custom_command(OUTPUT ${WEB_DATA_STAMP}
-  COMMAND ${CMAKE_COMMAND} -DFROM=${QUORVEL_GAME_DATA} -DTO=${WEB_DATA} -DSITE=${SITE_DIR} -P ${CMAKE_SOURCE_DIR}/web/stage_data.cmake
+  COMMAND ${CMAKE_COMMAND} -DFROM=${QUORVEL_GAME_DATA} -DTO=${WEB_DATA} -DSITE=${SITE_DIR}
+          -DPACK=${SITE_DIR}/quorvel.data -P ${CMAKE_SOURCE_DIR}/web/stage_data.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_DATA_STAMP}
   DEPENDS ${GAME_DATA_FILES} ${CMAKE_SOURCE_DIR}/web/stage_data.cmake
   COMMENT "Staging the game's data for the page")
@@ -35,10 +36,12 @@ set_target_properties(quorvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR} SU
 target_link_options(quorvel PRIVATE
   -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  # the file system calls, which wait for the page's data (web/host.js)
+  "-sASYNCIFY_IMPORTS=['__syscall_*']"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  --pre-js ${CMAKE_SOURCE_DIR}/web/host.js
-  --preload-file ${WEB_DATA}@/game)
-set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/host.js ${WEB_DATA_STAMP})
+  -sFORCE_FILESYSTEM=1
+  --pre-js ${CMAKE_SOURCE_DIR}/web/host.js)
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/host.js)
 
 add_custom_command(TARGET quorvel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${SITE_DIR}/index.html)
