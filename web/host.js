@@ -590,16 +590,11 @@
     });
   }
 
-  // The shipped data, packed in one file by web/stage_data.cmake: a line with
+  // The shipped data, packed in one file by web/stage_data.cmake (a line with
   // the JSON list of the files' names and sizes, then their contents in that
-  // order.  Fetched from the page's head (index.html) when it could be.
-  function fetchData() {
-    return fetch('quorvel.data', { credentials: 'same-origin' }).then((r) =>
-      r.ok ? r.arrayBuffer() : Promise.reject(new Error('quorvel.data: ' + r.status + ' ' + r.statusText)));
-  }
-
-  // Lays the data out as the game's folder: each file a node of the memory
-  // file system over its own part of the one buffer, nothing copied.
+  // order) and fetched by the page's head (index.html), laid out as the game's
+  // folder: each file a node of the memory file system over its own part of
+  // the one buffer, nothing copied.
   function unpackData(buffer) {
     const bytes = new Uint8Array(buffer);
     const end = bytes.indexOf(10);
@@ -637,8 +632,7 @@
   let filesIn = false;
   let filesReady = null;
   function fillFolder() {
-    const data = window.quorvelData || fetchData();
-    filesReady = data.then(unpackData).then(restoreSaved).then(() => {
+    filesReady = window.quorvelData.then(unpackData).then(restoreSaved).then(() => {
       filesIn = true;
     }, (err) => {
       say('Quorvel could not start: ' + err);
@@ -671,14 +665,11 @@
     fillFolder();
   });
 
-  // The program compiled by the page as it loaded (index.html), when it was;
-  // else fetched and compiled now.
+  // The program compiled by the page as it loaded (index.html).
   Module.instantiateWasm = (imports, receive) => {
     filesFirst(imports);
-    const program = window.quorvelProgram || fetch('quorvel.wasm', { credentials: 'same-origin' })
-      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error('quorvel.wasm: ' + r.status))))
-      .then((bytes) => WebAssembly.compile(bytes));
-    program.then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
+    window.quorvelProgram
+      .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
       .catch((err) => say('Quorvel could not start: ' + err));
     return {};
   };
