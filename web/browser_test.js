@@ -1355,6 +1355,10 @@ async function main() {
         const plainServer = await startServer(plainDir, 0);
         const game = await thisPage();
         const tab = await openPage('about:blank');
+        // Without the console's domain, as a player's browser has no DevTools
+        // attached: with it on, each Error a page makes (the runtime makes one
+        // as it starts) costs a parse of its whole script for the stack.
+        await browser.send('Runtime.disable');
         await browser.send('Network.enable');
         await browser.send('Network.setCacheDisabled', { cacheDisabled: true });
         await browser.send('Network.setBypassServiceWorker', { bypass: true });

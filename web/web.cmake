@@ -40,8 +40,14 @@ target_link_options(quorvel PRIVATE
   "-sASYNCIFY_IMPORTS=['__syscall_*']"
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1
-  --pre-js ${CMAKE_SOURCE_DIR}/web/host.js)
-set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/host.js)
+  --pre-js ${CMAKE_SOURCE_DIR}/web/host.js
+  # the script's first line: a browser that knows the hint compiles the
+  # whole script while it streams in, off the page's thread, in place of
+  # each function at its first call on the way to the first frame (to any
+  # other browser it is a comment)
+  --extern-pre-js ${CMAKE_SOURCE_DIR}/web/compile_hints.js)
+set_property(TARGET quorvel APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/web/host.js ${CMAKE_SOURCE_DIR}/web/compile_hints.js)
 
 add_custom_command(TARGET quorvel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${SITE_DIR}/index.html)
