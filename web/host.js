@@ -97,16 +97,31 @@
   // enlargement without smoothing, and the page shows it at the exact size,
   // a smooth step of less than one pixel (none at all where the size is a
   // whole multiple both ways).
-  function draw() {
+  // With a rectangle of the screen (x, y, rw, rh), only that part is drawn
+  // again, unless the canvas has changed its size.
+  function draw(x, y, rw, rh) {
     const sw = source.width, sh = source.height;
-    const w = Math.max(1, Math.floor(shownW / sw)) * sw, h = Math.max(1, Math.floor(shownH / sh)) * sh;
+    const kx = Math.max(1, Math.floor(shownW / sw)), ky = Math.max(1, Math.floor(shownH / sh));
+    const w = kx * sw, h = ky * sh;
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      rw = undefined;
     }
     ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(source, 0, 0, w, h);
+    if (rw === undefined) ctx.drawImage(source, 0, 0, w, h);
+    else ctx.drawImage(source, x, y, rw, rh, x * kx, y * ky, rw * kx, rh * ky);
   }
+
+  // A canvas the browser has had to clear (its context lost and given back)
+  // is drawn again whole.
+  function redrawWhole() {
+    if (!image) return;
+    sctx.putImageData(image, 0, 0);
+    draw();
+  }
+  canvas.addEventListener('contextrestored', redrawWhole);
+  source.addEventListener('contextrestored', redrawWhole);
 
   // rgb: the colours 0 to 3 show now (0xRRGGBB), for those who read the screen.
   // Only the rectangle x, y, rw, rh of the pixels has changed (all of them
@@ -122,12 +137,16 @@
       rw = w;
       rh = h;
     }
-    for (let r = y; r < y + rh; r++) {
-      const at = (r * w + x) * 4;
-      image.data.set(pixels.subarray(at, at + rw * 4), at);
+    if (rw === w) {
+      image.data.set(pixels.subarray(y * w * 4, (y + rh) * w * 4), y * w * 4);   // whole rows at once
+    } else {
+      for (let r = y; r < y + rh; r++) {
+        const at = (r * w + x) * 4;
+        image.data.set(pixels.subarray(at, at + rw * 4), at);
+      }
     }
     sctx.putImageData(image, 0, 0, x, y, rw, rh);
-    draw();
+    draw(x, y, rw, rh);
     host.frames++;
     if (unanswered !== null) {
       host.pointerFrameMs.push(performance.now() - unanswered);
