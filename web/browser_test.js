@@ -1238,7 +1238,7 @@ async function quickSetupUnsaved() {
 // first frame is measured against it.
 const kPlainPage = '<!doctype html><canvas id="c" width="320" height="200"></canvas><script>' +
   'c.getContext("2d").fillRect(0, 0, 320, 200); requestAnimationFrame(() => { window.firstFrameMs = performance.now(); });</script>';
-const kFirstFrameRounds = 7;
+const kFirstFrameRounds = 9;
 
 // A page loaded afresh from a blank one (in a tab that keeps no cache and
 // no offline worker) and the time its first frame came, in ms from its
@@ -1346,7 +1346,7 @@ async function main() {
         expect(idle.page < 0.2, `the waiting menu kept the page busy ${idle.page.toFixed(2)}% of the time`);
       });
 
-      await check('the first frame comes within 4 times a plain canvas page\'s, loaded cold alike', async () => {
+      await check('the first frame comes within 3 times a plain canvas page\'s, loaded cold alike', async () => {
         // The game's page and a plain page that draws on a canvas as it loads,
         // served alike and loaded afresh by turns in a tab of their own; and
         // the plain page as a data address, which loads from no server at all.
@@ -1380,8 +1380,8 @@ async function main() {
         measures.firstFrameMs = median(firsts.game);
         measures.plainFrameMs = median(firsts.plain);
         measures.inlineFrameMs = median(firsts.inline);
-        // (about 3 times on this machine: a guard against losing what was won)
-        expect(measures.firstFrameMs <= 4 * measures.plainFrameMs,
+        // (2.4 to 2.6 times on this machine)
+        expect(measures.firstFrameMs <= 3 * measures.plainFrameMs,
                `the first frame ${firsts.game.map((ms) => ms.toFixed(0)).join(', ')} ms after the page's start, ` +
                `a plain canvas page's ${firsts.plain.map((ms) => ms.toFixed(0)).join(', ')} ms`);
       });
