@@ -891,9 +891,14 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
         return Number(line.trim().split(/\s+/)[0]);
       };
       const board2 = await screenRect(0, 0, 249, 175);
+      // The clock may go on only while the puzzle shows (from the first
+      // reading until the page is hidden, from Escape to the second): that
+      // time is measured, as a slow machine makes it longer.
+      const shownFrom = Date.now();
       const e1 = await elapsed();
       const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' }, null);
       await browser.waitFor('document.hidden', 5000, 'the page hidden');
+      let shownMs = Date.now() - shownFrom;
       const heardHidden = (await host('tuneLog')).length;
       await sleep(5000);
       await browser.send('Target.closeTarget', { targetId }, null);
@@ -902,12 +907,18 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       await shot('phone_hidden_paused');
       expect((await screenRect(0, 0, 249, 175)) !== board2, 'no pause screen after the page was hidden');
       expect((await host('tuneLog')).length === heardHidden, 'a note was played while hidden');
+      const backAt = Date.now();
       await press('Escape');                     // back to the game
       await settle();
       expect((await screenRect(0, 0, 249, 175)) === board2, 'the board did not come back after the pause');
       const e2 = await elapsed();
+      shownMs += Date.now() - backAt;
       measures.hiddenClockSecs = e2 - e1;
-      expect(e2 - e1 <= 2, `the clock went on ${e2 - e1} s while the page was hidden for 5 s`);
+      measures.shownClockSecs = shownMs / 1000;
+      // (whole seconds both: one more for where the readings fall; a clock
+      // that went on while hidden shows the 5 s besides)
+      expect(e2 - e1 <= Math.ceil(shownMs / 1000) + 1,
+             `the clock went on ${e2 - e1} s while the page was hidden for 5 s and the puzzle showed ${(shownMs / 1000).toFixed(1)} s`);
       await playThrough(freeWords, [swiped]);
       const tunes = await host('tuneLog');
       expect(tunes.some((n) => n.audible), 'the touches never let the sound start');
@@ -1478,6 +1489,23 @@ async function main() {
       await check('a free play puzzle played to completion, each reveal on the canvas', async () => {
         await playThrough(freeWords);
         await shot('free_play_complete');
+        // After a puzzle's worth of frames that each drew only what changed,
+        // the canvas still shows every pixel the game drew (both read at once,
+        // between two frames).
+        const wrong = await browser.eval(`(() => {
+          const c = document.getElementById('screen'), s = Module.quorvel.source;
+          const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          const drawn = s.getContext('2d').getImageData(0, 0, s.width, s.height).data;
+          let wrong = 0;
+          for (let y = 0; y < s.height; ++y) {
+            for (let x = 0; x < s.width; ++x) {
+              const i = (Math.floor((y + 0.5) * c.height / s.height) * c.width + Math.floor((x + 0.5) * c.width / s.width)) * 4;
+              const j = (y * s.width + x) * 4;
+              if (shown[i] !== drawn[j] || shown[i + 1] !== drawn[j + 1] || shown[i + 2] !== drawn[j + 2]) ++wrong;
+            }
+          }
+          return wrong; })()`);
+        expect(wrong === 0, `the canvas shows ${wrong} of the game's pixels wrong`);
       });
 
       await check('a tune is heard', async () => {
@@ -1570,7 +1598,8 @@ async function main() {
       console.log(`measured: a swipe's letters on the wheel were shown at most ${measures.keyFrameMs.toFixed(1)} ms after the touch`);
     }
     if (measures.hiddenClockSecs !== undefined) {
-      console.log(`measured: hidden for 5 s, the puzzle's clock went on ${measures.hiddenClockSecs} s`);
+      console.log(`measured: hidden for 5 s, the puzzle's clock went on ${measures.hiddenClockSecs} s ` +
+                  `(the puzzle showed ${measures.shownClockSecs.toFixed(1)} s of that time)`);
     }
     if (measures.wire !== undefined) {
       console.log(`measured: the site on the wire: ${measures.wire.br} bytes with brotli, ${measures.wire.gzip} with gzip, ` +
