@@ -1088,6 +1088,34 @@ async function phoneChecks(measures, freePuzzle, freeWords, collection, entries)
       expect(fits.button && !fits.clipped, `the end bar at 320 pixels: ${JSON.stringify(fits)}`);
       await turnPhone(kPortrait);
     });
+
+    await check('when the game has ended, the pad\'s one key is Start again, and it starts the game', async () => {
+      await browser.goto(url);
+      await waitStarted();
+      await waitText('Main Menu', 15000);
+      for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) {   // Quit to DOS, by the pad
+        await settle();
+        await tapKey(k);
+      }
+      await browser.waitFor('Module.quorvel.ended', 10000, 'the end');
+      await waitText('Thanks for playing Quorvel..');
+      await shot('phone_ended');
+      const keys = await browser.eval("[...document.querySelectorAll('#pad button')].filter((b) => b.getClientRects().length).map((b) => b.textContent)");
+      expect(JSON.stringify(keys) === '["Start again"]', `the ended game's pad shows ${JSON.stringify(keys)}`);
+      await expectPhoneLayout(true);
+      // (tapped by hand: the page starts again at the lift, which is not
+      // waited for, as the page it went to is gone)
+      const at = await browser.eval(`(() => { const r = document.querySelector('#actions button').getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
+      await touch('touchStart', at.x, at.y);
+      await sleep(100);
+      expect(await host('ended'), 'the press alone started the game again');
+      browser.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }).catch(() => {});
+      await browser.waitFor("typeof Module !== 'undefined' && Module.quorvel && !Module.quorvel.ended && Module.quorvel.frames > 0",
+                            10000, 'a new start');
+      await waitStarted();
+      await waitText('Main Menu', 15000);
+    });
   } finally {
     tapping = false;
     if (browser) await browser.close();

@@ -1028,11 +1028,16 @@
     host.pad.taps++;
     host.pad.lastPress = { code, look: getComputedStyle(key).backgroundColor };
     resumeAudio();
-    takeKey(code, false);
+    if (finished) endPresses.add(e.pointerId);
+    else takeKey(code, false);
   });
+  // When the game has ended, its one key starts it again as a button does,
+  // at the lift of a finger that went down on it after the end.
+  const endPresses = new Set();
   for (const type of ['pointerup', 'pointercancel']) {
     window.addEventListener(type, (e) => {
       if (held.delete(e.pointerId)) showHeld();
+      if (endPresses.delete(e.pointerId) && type === 'pointerup' && padKey(e.target)) startAgain();
     });
   }
   pad.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -1292,15 +1297,22 @@
     if (host.audio && host.audio.state === 'running') host.audio.suspend().catch(() => {});
   };
 
+  function startAgain() {
+    if (holding) holding();
+    else location.reload();
+  }
+
   function offerRestart(text) {
     status.textContent = '';
     const button = document.createElement('button');
     button.textContent = 'Start again';
-    button.addEventListener('click', () => (holding ? holding() : location.reload()));
+    button.addEventListener('click', startAgain);
     status.append(text, button);
     // The bar gives up its switch and links to the words, on two lines
-    // where one is too narrow.
+    // where one is too narrow; the pad's keys were the last screen's, and
+    // its one key now is the button's.
     document.body.classList.add('ended');
+    host.screenKeys({ actions: [{ label: 'Start again', code: 13 }], letters: [] });
     layout();
   }
 
