@@ -337,7 +337,13 @@ async function canvasColours(points) {
 // The whole screen read off the canvas the same way: width and one digit a
 // pixel (or off the game's own pixels, where the canvas cannot show them evenly).
 async function canvasScreen(fromSource = false) {
-  return browser.eval(`(() => {
+  return browser.eval(canvasScreenExpr(fromSource));
+}
+
+// The expression canvasScreen evaluates (two of them in one evaluation are
+// read between the same two frames).
+function canvasScreenExpr(fromSource) {
+  return `(() => {
     const c = ${fromSource ? 'Module.quorvel.source' : "document.getElementById('screen')"};
     const g = c.getContext('2d'), w = Module.quorvel.source.width;
     const all = g.getImageData(0, 0, c.width, c.height).data, colours = Module.quorvel.colours;
@@ -351,7 +357,7 @@ async function canvasScreen(fromSource = false) {
       }
     }
     return { w, pixels: out };
-  })()`);
+  })()`;
 }
 
 // Where the screen shows the text in the 8x8 characters of the text grid (in
@@ -1518,21 +1524,9 @@ async function main() {
         await playThrough(freeWords);
         await shot('free_play_complete');
         // After a puzzle's worth of frames that each drew only what changed,
-        // the canvas still shows every pixel the game drew (both read at once,
-        // between two frames).
-        const wrong = await browser.eval(`(() => {
-          const c = document.getElementById('screen'), s = Module.quorvel.source;
-          const shown = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-          const drawn = s.getContext('2d').getImageData(0, 0, s.width, s.height).data;
-          let wrong = 0;
-          for (let y = 0; y < s.height; ++y) {
-            for (let x = 0; x < s.width; ++x) {
-              const i = (Math.floor((y + 0.5) * c.height / s.height) * c.width + Math.floor((x + 0.5) * c.width / s.width)) * 4;
-              const j = (y * s.width + x) * 4;
-              if (shown[i] !== drawn[j] || shown[i + 1] !== drawn[j + 1] || shown[i + 2] !== drawn[j + 2]) ++wrong;
-            }
-          }
-          return wrong; })()`);
+        // the canvas still shows every pixel the game drew.
+        const [shown, drawn] = await browser.eval(`[${canvasScreenExpr(false)}, ${canvasScreenExpr(true)}]`);
+        const wrong = [...shown.pixels].filter((k, i) => k !== drawn.pixels[i]).length;
         expect(wrong === 0, `the canvas shows ${wrong} of the game's pixels wrong`);
       });
 

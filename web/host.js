@@ -137,13 +137,9 @@
       rw = w;
       rh = h;
     }
-    if (rw === w) {
-      image.data.set(pixels.subarray(y * w * 4, (y + rh) * w * 4), y * w * 4);   // whole rows at once
-    } else {
-      for (let r = y; r < y + rh; r++) {
-        const at = (r * w + x) * 4;
-        image.data.set(pixels.subarray(at, at + rw * 4), at);
-      }
+    for (let r = y; r < y + rh; r++) {
+      const at = (r * w + x) * 4;
+      image.data.set(pixels.subarray(at, at + rw * 4), at);
     }
     sctx.putImageData(image, 0, 0, x, y, rw, rh);
     draw(x, y, rw, rh);
@@ -559,7 +555,6 @@
     if (release) release();
   };
 
-  // Before the program starts: the saved files go back into the game folder.
   // The player's files, read from the store as soon as the script runs, so
   // that the reading overlaps the program's start; resolves with
   // [path, contents] pairs, or rejects when the browser keeps no store.
